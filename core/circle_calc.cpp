@@ -1,0 +1,208 @@
+#include "core/circle_calc.h"
+
+#include "core/numeric_text.h"
+
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+
+namespace varnelo {
+
+namespace {
+
+const QString straight_line_title = QStringLiteral("直線エラーです");
+const QString character_error_title = QStringLiteral("文字エラーです");
+const QString calculation_error_title = QStringLiteral("計算エラーです");
+
+CalculationOutcome rejection(const QString& prompt, const QString& title) {
+    CalculationOutcome outcome;
+    outcome.kind = CalculationOutcome::Kind::rejected;
+    outcome.message = {prompt, title, MessageIcon::question};
+    return outcome;
+}
+
+CalculationOutcome collinear_rejection() {
+    auto outcome = rejection(
+        QStringLiteral("3点が一直線上にあるか、2点が同じ位置にあるため、円を計算できません。\n"
+                       "測定点を確認してください。"),
+        straight_line_title);
+    outcome.arithmetic_failure = true;
+    return outcome;
+}
+
+CalculationOutcome overflow_rejection() {
+    CalculationOutcome outcome;
+    outcome.kind = CalculationOutcome::Kind::rejected;
+    outcome.message = {QStringLiteral("入力値が大きすぎるため、計算できません。\n"
+                                      "測定値と接触子直径を確認してください。"),
+                       calculation_error_title, MessageIcon::warning};
+    outcome.arithmetic_failure = true;
+    return outcome;
+}
+
+double square(double v) { return std::pow(v, 2); }
+
+struct Point {
+    double x, y;
+};
+
+// The three points lie on one line, or two of them coincide, when the cross
+// product of the two chords from P1 vanishes relative to their lengths. The
+// tolerance covers the rounding of the cross product itself, so points that
+// are collinear as typed are caught even when the centre formula's divisor
+// comes out as a tiny non-zero number.
+enum class Shape { circle, collinear, overflow };
+Shape classify(Point p1, Point p2, Point p3) {
+    const double ax = p2.x - p1.x, ay = p2.y - p1.y;
+    const double bx = p3.x - p1.x, by = p3.y - p1.y;
+    const double cross = ax * by - ay * bx;
+    const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
+    if (!std::isfinite(cross) || !std::isfinite(scale))
+        return Shape::overflow;
+    if (std::fabs(cross) <= 16 * DBL_EPSILON * scale)
+        return Shape::collinear;
+    return Shape::circle;
+}
+
+} // namespace
+
+CalculationOutcome compute_circle(const MeasurementInput& in) {
+    if (in.x1.isEmpty() || in.x2.isEmpty() || in.x3.isEmpty() || in.y1.isEmpty() ||
+        in.y2.isEmpty() || in.y3.isEmpty()) {
+        CalculationOutcome outcome;
+        outcome.kind = CalculationOutcome::Kind::missing_input;
+        outcome.message = {QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"), QString(),
+                           MessageIcon::none};
+        return outcome;
+    }
+
+    const struct {
+        const QString& text;
+        const char16_t* prompt;
+    } numeric_checks[] = {
+        {in.x1, u"X１に数字を認識できません"}, {in.x2, u"X２に数字を認識できません"},
+        {in.x3, u"X３に数字を認識できません"}, {in.y1, u"Y１に数字を認識できません"},
+        {in.y2, u"Y２に数字を認識できません"}, {in.y3, u"Y３に数字を認識できません"},
+        {in.tip_diameter, u"接触子直径に数字を認識できません"},
+    };
+    for (const auto& check : numeric_checks) {
+        if (!is_numeric_text(check.text))
+            return rejection(QString::fromUtf16(check.prompt), character_error_title);
+    }
+
+    if ((in.x1 == in.x2 && in.x2 == in.x3) || (in.y1 == in.y2 && in.y2 == in.y3))
+        return rejection(QStringLiteral("x1 x2 x3 が同じで  エラー"), straight_line_title);
+
+    const Point p1{*parse_numeric_text(in.x1), *parse_numeric_text(in.y1)};
+    const Point p2{*parse_numeric_text(in.x2), *parse_numeric_text(in.y2)};
+    const Point p3{*parse_numeric_text(in.x3), *parse_numeric_text(in.y3)};
+    const double tip = *parse_numeric_text(in.tip_diameter);
+
+    Point a, b, c, e;
+    if (p2.y - p3.y != 0) {
+        a = p1, b = p2, c = p2, e = p3;
+    } else if (p1.y - p2.y != 0) {
+        a = p2, b = p3, c = p1, e = p2;
+    } else {
+        return rejection(QStringLiteral("y1 y2 y3 が同じで  エラー"), straight_line_title);
+    }
+
+    switch (classify(p1, p2, p3)) {
+    case Shape::collinear:
+        return collinear_rejection();
+    case Shape::overflow:
+        return overflow_rejection();
+    case Shape::circle:
+        break;
+    }
+
+    // The grouping below fixes the order of the floating-point operations, and
+    // with it the last bits of every result.
+    const double k1 = ((square(a.x) - square(b.x)) + square(a.y)) - square(b.y);
+    const double k2 = ((square(c.x) - square(e.x)) + square(c.y)) - square(e.y);
+    const double divisor = 2 * ((a.x - b.x) - ((a.y - b.y) * (c.x - e.x)) / (c.y - e.y));
+    if (divisor == 0)
+        return collinear_rejection();
+    const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
+    const double cy = ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) -
+                       square(e.y)) /
+                      (2 * (c.y - e.y));
+
+    const double traced = 2 * std::sqrt(square(p1.x - cx) + square(p1.y - cy));
+    const double dia = in.mode == inner_diameter_mode() ? traced + tip : traced - tip;
+
+    CalculationOutcome outcome;
+    outcome.kind = CalculationOutcome::Kind::computed;
+    outcome.result = {cx, cy, dia, p3.x - cx, p3.y - cy};
+    const CircleResult& r = outcome.result;
+    for (double v : {r.cx, r.cy, r.dia, r.ox, r.oy, traced}) {
+        if (!std::isfinite(v))
+            return overflow_rejection();
+    }
+    return outcome;
+}
+
+double round_to_places(double value, double places) {
+    const double e = places + 1;
+    double h = std::pow(0.1, e);
+    h = h * 5;
+    const double s = value + h;
+    const double q = s * std::pow(10.0, places);
+    const double f = std::floor(q);
+    return f / std::pow(10.0, places);
+}
+
+QString compose_report(const MeasurementInput& in, const CircleResult& r, bool shown) {
+    const QString tab = QStringLiteral("\t");
+    QStringList lines{
+        in.mode + QStringLiteral("ﾃﾞｰﾀー"),
+        QStringLiteral("計測値  x1:") + in.x1 + tab + QStringLiteral("    y1:") + in.y1,
+        QStringLiteral("計測値  x2:") + in.x2 + tab + QStringLiteral("    y2:") + in.y2,
+        QStringLiteral("計測値  x3:") + in.x3 + tab + QStringLiteral("    y3:") + in.y3,
+        QStringLiteral("計測子  径:") + in.tip_diameter,
+        QStringLiteral("中心計算結果") + tab + QStringLiteral("x:") + number_text(r.cx) + tab +
+            QStringLiteral("y:") + number_text(r.cy) + tab + QStringLiteral("直径:") +
+            number_text(r.dia),
+    };
+    if (shown) {
+        lines << QStringLiteral("新x3座標値:") + number_text(r.ox) + tab +
+                     QStringLiteral("新y3座標値:") + number_text(r.oy);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult& unrounded,
+                                 bool shown) {
+    RoundingOutcome outcome;
+    const auto places = parse_numeric_text(in.decimal_places);
+    if (!places)
+        return outcome;
+
+    const CircleResult rounded{
+        round_to_places(unrounded.cx, *places), round_to_places(unrounded.cy, *places),
+        round_to_places(unrounded.dia, *places), round_to_places(unrounded.ox, *places),
+        round_to_places(unrounded.oy, *places)};
+    for (double v : {rounded.cx, rounded.cy, rounded.dia, rounded.ox, rounded.oy}) {
+        if (!std::isfinite(v)) {
+            outcome.failure = ValidationMessage{
+                QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                               "小数桁数を 0 から 9 の範囲で選んでください。")
+                    .arg(in.decimal_places),
+                calculation_error_title, MessageIcon::warning};
+            return outcome;
+        }
+    }
+
+    ResultDisplay display;
+    display.centre_x = number_text(rounded.cx);
+    display.centre_y = number_text(rounded.cy);
+    display.diameter = number_text(rounded.dia);
+    display.offset_x = number_text(rounded.ox);
+    display.offset_y = number_text(rounded.oy);
+    display.report = compose_report(in, rounded, shown);
+    display.offsets_visible = shown;
+    outcome.display = display;
+    return outcome;
+}
+
+} // namespace varnelo

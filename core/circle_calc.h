@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace varnelo {
+
+// The texts one calculation reads, exactly as typed: the six coordinates,
+// the tip diameter, the measurement mode and the decimal places.
+struct MeasurementInput {
+    QString x1, y1, x2, y2, x3, y3;
+    QString tip_diameter;
+    QString mode;
+    QString decimal_places;
+};
+
+enum class MessageIcon { none, question, warning };
+
+// A modal message box with one OK button. An empty title means the box shows
+// the program's name.
+struct ValidationMessage {
+    QString prompt;
+    QString title;
+    MessageIcon icon = MessageIcon::none;
+
+    friend bool operator==(const ValidationMessage&, const ValidationMessage&) = default;
+};
+
+// Centre, tip-corrected diameter and the offsets of point 3 from the centre.
+struct CircleResult {
+    double cx = 0, cy = 0, dia = 0, ox = 0, oy = 0;
+};
+
+struct CalculationOutcome {
+    enum class Kind {
+        // x1..y3 has an empty text; the caller shows the message and then
+        // still applies the offset visibility.
+        missing_input,
+        // A check failed or the arithmetic could not give a finite circle;
+        // the caller shows the message and changes nothing else.
+        rejected,
+        // `result` holds the unrounded circle.
+        computed,
+    };
+    Kind kind = Kind::rejected;
+    ValidationMessage message;
+    CircleResult result;
+    // True when the texts passed every check but the points do not define a
+    // circle (on one line, two coincident) or a value overflowed. During
+    // start-up such a calculation is abandoned without a message.
+    bool arithmetic_failure = false;
+};
+
+// What the window shows after a calculation that reached its end.
+struct ResultDisplay {
+    QString centre_x, centre_y, diameter, offset_x, offset_y;
+    QString report; // lines joined by CR LF
+    bool offsets_visible = false;
+};
+
+// Outcome of rounding and composing:
+//  - `display` set: apply it;
+//  - `failure` set: the decimal places overflow the rounding (400, -400);
+//    show the message and change nothing else;
+//  - neither set: the decimal-places text is not numeric; change nothing and
+//    show nothing.
+struct RoundingOutcome {
+    std::optional<ResultDisplay> display;
+    std::optional<ValidationMessage> failure;
+};
+
+// The offset toggle's caption that means "offsets shown".
+inline const QString& offsets_shown_caption() {
+    static const QString caption = QStringLiteral("新x3y3座標非表示");
+    return caption;
+}
+// The offset toggle's caption that means "offsets hidden".
+inline const QString& offsets_hidden_caption() {
+    static const QString caption = QStringLiteral("新x3y3座標表示");
+    return caption;
+}
+// The offsets are shown exactly when the toggle reads offsets_shown_caption();
+// every other caption, the design-time capital "X3Y3" one included, hides them.
+inline bool offsets_shown(const QString& toggle_caption) {
+    return toggle_caption == offsets_shown_caption();
+}
+
+// The measurement mode whose tip diameter is added; every other mode text
+// subtracts it.
+inline const QString& inner_diameter_mode() {
+    static const QString mode = QStringLiteral("内径計測");
+    return mode;
+}
+
+CalculationOutcome compute_circle(const MeasurementInput& input);
+
+// Rounds halves upwards: floor((v + 5·0.1^(N+1)) · 10^N) / 10^N.
+double round_to_places(double value, double places);
+
+// The report text; `rounded` holds the rounded results.
+QString compose_report(const MeasurementInput& input, const CircleResult& rounded, bool shown);
+
+RoundingOutcome round_and_report(const MeasurementInput& input, const CircleResult& unrounded,
+                                 bool shown);
+
+} // namespace varnelo

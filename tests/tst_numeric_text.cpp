@@ -1,0 +1,100 @@
+#include "comma_locale.h"
+#include "core/numeric_text.h"
+
+#include <QTest>
+#include <cmath>
+
+using namespace varnelo;
+
+class NumericTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { enter_comma_decimal_locale(); }
+
+    void parses_numbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integer") << "3" << 3.0;
+        QTest::newRow("spaces around are ignored") << " 1.50 " << 1.5;
+        QTest::newRow("plus sign") << "+5" << 5.0;
+        QTest::newRow("minus sign") << "-12.25" << -12.25;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("capital exponent with sign") << "2.5E-2" << 0.025;
+        QTest::newRow("explicit plus exponent") << "1e+3" << 1000.0;
+        QTest::newRow("underflow becomes zero") << "1e-400" << 0.0;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::newRow("many zeros then digit") << "0.000000000000000000000000001" << 1e-27;
+    }
+    void parses_numbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const auto parsed = parse_numeric_text(text);
+        QVERIFY(parsed.has_value());
+        QCOMPARE(*parsed, value);
+    }
+
+    void rejects_non_numbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces only") << "   ";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("comma decimal") << "1,5";
+        QTest::newRow("hexadecimal") << "0x10";
+        QTest::newRow("exponent without digits") << "1e";
+        QTest::newRow("exponent only") << "e5";
+        QTest::newRow("point only") << ".";
+        QTest::newRow("sign only") << "-";
+        QTest::newRow("space inside") << "1 2";
+        QTest::newRow("sign after spaces then space") << "- 1";
+        QTest::newRow("tab before") << "\t1";
+        QTest::newRow("full-width digit") << QStringLiteral("１");
+        QTest::newRow("overflow") << "1e400";
+        QTest::newRow("infinity word") << "inf";
+        QTest::newRow("nan word") << "nan";
+        QTest::newRow("trailing letter") << "12mm";
+    }
+    void rejects_non_numbers() {
+        QFETCH(QString, text);
+        QVERIFY(!parse_numeric_text(text).has_value());
+    }
+
+    void formats_doubles_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three decimals") << 14.142 << "14.142";
+        QTest::newRow("leading zero below one") << 0.5 << "0.5";
+        QTest::newRow("negative integer") << -12.0 << "-12";
+        QTest::newRow("no padding zeros") << 100.0 << "100";
+        QTest::newRow("fifteen significant digits") << 14.142135623730951 << "14.142135623731";
+        QTest::newRow("negative small") << -0.25 << "-0.25";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("large uses exponent") << 1e16 << "1E+16";
+        QTest::newRow("small uses exponent") << 1e-5 << "1E-05";
+        QTest::newRow("rounded sum looks decimal") << 0.1 + 0.2 << "0.3";
+    }
+    void formats_doubles() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(number_text(value), text);
+    }
+
+    void formats_single_precision_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole size") << 36.0f << "36";
+        QTest::newRow("quarter size") << 15.75f << "15.75";
+        QTest::newRow("single precision 13.3") << 13.3f << "13.3";
+        QTest::newRow("half size") << 49.5f << "49.5";
+    }
+    void formats_single_precision() {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(number_text(value), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(NumericTextTest)
+#include "tst_numeric_text.moc"
