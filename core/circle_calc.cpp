@@ -40,7 +40,9 @@ CalculationOutcome overflow_rejection() {
     return outcome;
 }
 
-double square(double v) { return std::pow(v, 2); }
+double square(double v) {
+    return std::pow(v, 2);
+}
 
 struct Point {
     double x, y;
@@ -80,9 +82,12 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
         const QString& text;
         const char16_t* prompt;
     } numeric_checks[] = {
-        {in.x1, u"X１に数字を認識できません"}, {in.x2, u"X２に数字を認識できません"},
-        {in.x3, u"X３に数字を認識できません"}, {in.y1, u"Y１に数字を認識できません"},
-        {in.y2, u"Y２に数字を認識できません"}, {in.y3, u"Y３に数字を認識できません"},
+        {in.x1, u"X１に数字を認識できません"},
+        {in.x2, u"X２に数字を認識できません"},
+        {in.x3, u"X３に数字を認識できません"},
+        {in.y1, u"Y１に数字を認識できません"},
+        {in.y2, u"Y２に数字を認識できません"},
+        {in.y3, u"Y３に数字を認識できません"},
         {in.tip_diameter, u"接触子直径に数字を認識できません"},
     };
     for (const auto& check : numeric_checks) {
@@ -124,9 +129,9 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
     if (divisor == 0)
         return collinear_rejection();
     const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
-    const double cy = ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) -
-                       square(e.y)) /
-                      (2 * (c.y - e.y));
+    const double cy =
+        ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) - square(e.y)) /
+        (2 * (c.y - e.y));
 
     const double traced = 2 * std::sqrt(square(p1.x - cx) + square(p1.y - cy));
     const double dia = in.mode == inner_diameter_mode() ? traced + tip : traced - tip;
@@ -184,11 +189,11 @@ RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult&
         round_to_places(unrounded.oy, *places)};
     for (double v : {rounded.cx, rounded.cy, rounded.dia, rounded.ox, rounded.oy}) {
         if (!std::isfinite(v)) {
-            outcome.failure = ValidationMessage{
-                QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
-                               "小数桁数を 0 から 9 の範囲で選んでください。")
-                    .arg(in.decimal_places),
-                calculation_error_title, MessageIcon::warning};
+            outcome.failure =
+                ValidationMessage{QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                                                 "小数桁数を 0 から 9 の範囲で選んでください。")
+                                      .arg(in.decimal_places),
+                                  calculation_error_title, MessageIcon::warning};
             return outcome;
         }
     }

@@ -9,7 +9,9 @@ namespace varnelo {
 
 namespace {
 
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool is_digit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Decimal exponent of the leading significant digit, used to tell an
 // overflowing text from one that merely underflows to zero.
@@ -137,8 +139,8 @@ QString number_text(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
     std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 15);
     return trimmed_general(buffer, result.ptr);
 }
 
@@ -146,8 +148,8 @@ QString number_text(float value) {
     if (value == 0.0f)
         return QStringLiteral("0");
     std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 7);
     return trimmed_general(buffer, result.ptr);
 }
 

@@ -14,7 +14,9 @@ namespace varnelo {
 // Independent of the process locale: the decimal separator is always '.'.
 std::optional<double> parse_numeric_text(QStringView text);
 
-inline bool is_numeric_text(QStringView text) { return parse_numeric_text(text).has_value(); }
+inline bool is_numeric_text(QStringView text) {
+    return parse_numeric_text(text).has_value();
+}
 
 // The general number-to-text conversion: at most 15 significant digits, '.'
 // as separator, no trailing zeros, a leading "0" below 1, "-" for negatives,

@@ -21,13 +21,15 @@ MeasurementInput input(QString x1, QString y1, QString x2, QString y2, QString x
     return {x1, y1, x2, y2, x3, y3, tip, mode, places};
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
 class CircleCalcTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { enter_comma_decimal_locale(); }
 
     void computes_circle_data() {
@@ -68,11 +70,16 @@ private slots:
         QFETCH(double, ox);
         QFETCH(double, oy);
         const double tolerance = 1e-12;
-        QVERIFY2(std::fabs(outcome.result.cx - cx) < tolerance, qPrintable(QString::number(outcome.result.cx)));
-        QVERIFY2(std::fabs(outcome.result.cy - cy) < tolerance, qPrintable(QString::number(outcome.result.cy)));
-        QVERIFY2(std::fabs(outcome.result.dia - dia) < tolerance, qPrintable(QString::number(outcome.result.dia, 'g', 17)));
-        QVERIFY2(std::fabs(outcome.result.ox - ox) < tolerance, qPrintable(QString::number(outcome.result.ox)));
-        QVERIFY2(std::fabs(outcome.result.oy - oy) < tolerance, qPrintable(QString::number(outcome.result.oy)));
+        QVERIFY2(std::fabs(outcome.result.cx - cx) < tolerance,
+                 qPrintable(QString::number(outcome.result.cx)));
+        QVERIFY2(std::fabs(outcome.result.cy - cy) < tolerance,
+                 qPrintable(QString::number(outcome.result.cy)));
+        QVERIFY2(std::fabs(outcome.result.dia - dia) < tolerance,
+                 qPrintable(QString::number(outcome.result.dia, 'g', 17)));
+        QVERIFY2(std::fabs(outcome.result.ox - ox) < tolerance,
+                 qPrintable(QString::number(outcome.result.ox)));
+        QVERIFY2(std::fabs(outcome.result.oy - oy) < tolerance,
+                 qPrintable(QString::number(outcome.result.oy)));
     }
 
     // The centre must come out of exactly this order of operations, so that
@@ -99,8 +106,8 @@ private slots:
         auto sq = [](double v) { return std::pow(v, 2); };
         const double k1 = ((sq(xa) - sq(xb)) + sq(ya)) - sq(yb);
         const double k2 = ((sq(xc) - sq(xe)) + sq(yc)) - sq(ye);
-        const double cx =
-            (k1 - ((ya - yb) * k2) / (yc - ye)) / (2 * ((xa - xb) - ((ya - yb) * (xc - xe)) / (yc - ye)));
+        const double cx = (k1 - ((ya - yb) * k2) / (yc - ye)) /
+                          (2 * ((xa - xb) - ((ya - yb) * (xc - xe)) / (yc - ye)));
         const double cy =
             ((((sq(xc) - sq(xe)) - (2 * (xc - xe)) * cx) + sq(yc)) - sq(ye)) / (2 * (yc - ye));
         const double dia = 2 * std::sqrt(sq(x1 - cx) + sq(y1 - cy));
@@ -125,8 +132,8 @@ private slots:
         const QString line = QStringLiteral("直線エラーです");
         const int rejected = int(Kind::rejected);
         QTest::newRow("all coordinates empty")
-            << input("", "", "", "", "", "", "6") << int(Kind::missing_input) << missing << QString()
-            << MessageIcon::none;
+            << input("", "", "", "", "", "", "6") << int(Kind::missing_input) << missing
+            << QString() << MessageIcon::none;
         QTest::newRow("missing x1 wins over non-numeric y2")
             << input("", "0", "1", "abc", "2", "3", "6") << int(Kind::missing_input) << missing
             << QString() << MessageIcon::none;
@@ -139,18 +146,18 @@ private slots:
         QTest::newRow("x3 checked before y1")
             << input("0", "a", "1", "1", "b", "3", "6") << rejected
             << QStringLiteral("X３に数字を認識できません") << chars << MessageIcon::question;
-        QTest::newRow("x2 bad")
-            << input("0", "0", "1,5", "1", "2", "3", "6") << rejected
-            << QStringLiteral("X２に数字を認識できません") << chars << MessageIcon::question;
+        QTest::newRow("x2 bad") << input("0", "0", "1,5", "1", "2", "3", "6") << rejected
+                                << QStringLiteral("X２に数字を認識できません") << chars
+                                << MessageIcon::question;
         QTest::newRow("y1 bad wins over empty tip")
             << input("0", "abc", "1", "1", "2", "3", "") << rejected
             << QStringLiteral("Y１に数字を認識できません") << chars << MessageIcon::question;
-        QTest::newRow("y2 bad")
-            << input("0", "0", "1", "x", "2", "3", "6") << rejected
-            << QStringLiteral("Y２に数字を認識できません") << chars << MessageIcon::question;
-        QTest::newRow("y3 bad")
-            << input("0", "0", "1", "1", "2", "3a", "6") << rejected
-            << QStringLiteral("Y３に数字を認識できません") << chars << MessageIcon::question;
+        QTest::newRow("y2 bad") << input("0", "0", "1", "x", "2", "3", "6") << rejected
+                                << QStringLiteral("Y２に数字を認識できません") << chars
+                                << MessageIcon::question;
+        QTest::newRow("y3 bad") << input("0", "0", "1", "1", "2", "3a", "6") << rejected
+                                << QStringLiteral("Y３に数字を認識できません") << chars
+                                << MessageIcon::question;
         QTest::newRow("tip empty")
             << input("0", "0", "10", "0", "0", "10", "") << rejected
             << QStringLiteral("接触子直径に数字を認識できません") << chars << MessageIcon::question;
@@ -192,8 +199,7 @@ private slots:
             << input("0", "0", "0.1", "0.1", "0.3", "0.3", "6") << line;
         QTest::newRow("vertical line, x typed differently")
             << input("1", "0", "1.0", "5", "1", "9", "6") << line;
-        QTest::newRow("P1 equals P2")
-            << input("1", "2", "1", "2", "5", "7", "6") << line;
+        QTest::newRow("P1 equals P2") << input("1", "2", "1", "2", "5", "7", "6") << line;
         QTest::newRow("P1 equals P3 typed differently")
             << input("1", "2", "4", "9", "1.0", "2.0", "6") << line;
         QTest::newRow("P2 equals P3 on the second chord selection")
@@ -264,8 +270,7 @@ private slots:
                               "新x3座標値:0\t新y3座標値:2");
         QTest::newRow("halves up at zero places, negative zero shown as 0")
             << input("0", "12.5", "25", "-12.5", "0", "-12.5", "0", inner, "0") << false
-            << QStringList{"13", "0", "35", "-12", "-12"}
-            << QString();
+            << QStringList{"13", "0", "35", "-12", "-12"} << QString();
     }
     void composes_report() {
         QFETCH(MeasurementInput, in);

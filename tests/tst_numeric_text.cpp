@@ -8,7 +8,7 @@ using namespace varnelo;
 
 class NumericTextTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { enter_comma_decimal_locale(); }
 
     void parses_numbers_data() {

@@ -1,0 +1,154 @@
+#include "storage/record_file.h"
+
+#include "storage/atomic_file.h"
+#include "storage/cp932_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cstring>
+#include <vector>
+
+namespace varnelo {
+
+namespace {
+
+const QString record_file_name = QStringLiteral("sp-dbase.txt");
+const QString record_header = QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録");
+constexpr qint64 chunk_size = 1 << 20;
+
+// Copies the old records into the new file. Every line of the old file comes
+// out preceded by CR LF and with its own ending dropped, then one CR LF
+// closes the file: in bytes, CR LF, the old content with each lone CR turned
+// into CR LF, and CR LF when the last line had no ending of its own.
+class OldContentCopier {
+  public:
+    explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {
+        buffer_.reserve(2 * chunk_size);
+    }
+
+    StorageStatus copy(QFile& old_file) {
+        std::vector<char> chunk(chunk_size);
+        bool any = false;
+        for (;;) {
+            const qint64 n = old_file.read(chunk.data(), chunk_size);
+            if (n < 0)
+                return StorageError{old_file.fileName(), old_file.errorString()};
+            if (n == 0)
+                break;
+            if (!any) {
+                buffer_.append("\r\n");
+                any = true;
+            }
+            append_normalised(chunk.data(), n);
+            if (auto error = out_.write(buffer_))
+                return error;
+            buffer_.clear();
+        }
+        if (!any)
+            return out_.write(QByteArray("\r\n")); // an empty old file has no lines
+        if (pending_cr_)
+            buffer_.append("\r\n");
+        else if (!(last_ == '\n' && before_last_ == '\r'))
+            buffer_.append("\r\n"); // the last line had no ending
+        return out_.write(buffer_);
+    }
+
+  private:
+    void append_normalised(const char* data, qint64 size) {
+        const char* p = data;
+        const char* end = data + size;
+        if (pending_cr_) {
+            buffer_.append(*p == '\n' ? "\r" : "\r\n");
+            pending_cr_ = false;
+        }
+        while (p < end) {
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+            if (!cr) {
+                buffer_.append(p, end - p);
+                break;
+            }
+            buffer_.append(p, cr - p);
+            if (cr + 1 == end) {
+                pending_cr_ = true; // decided by the next chunk's first byte
+            } else {
+                buffer_.append(cr[1] == '\n' ? "\r" : "\r\n");
+            }
+            p = cr + 1;
+        }
+        before_last_ = size >= 2 ? data[size - 2] : last_;
+        last_ = data[size - 1];
+    }
+
+    AtomicFileWriter& out_;
+    QByteArray buffer_;
+    bool pending_cr_ = false;
+    char last_ = 0;
+    char before_last_ = 0;
+};
+
+} // namespace
+
+QString record_path(const QString& dir) {
+    return QDir(dir).filePath(record_file_name);
+}
+
+QString record_time_stamp(const QDateTime& now) {
+    return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+StorageStatus append_record(const QString& dir, const QString& report_text, const QDateTime& now) {
+    const QString path = record_path(dir);
+    AtomicFileWriter out(path);
+    if (auto error = out.open())
+        return error;
+    if (auto error = out.write(encode_cp932(record_time_stamp(now) + QStringLiteral("\r\n") +
+                                            report_text + QStringLiteral("\r\n"))))
+        return error;
+
+    if (!is_ordinary_file(path)) {
+        // A new file holds only its header line before this first record.
+        if (auto error = out.write(
+                encode_cp932(QStringLiteral("\r\n") + record_header + QStringLiteral("\r\n"))))
+            return error;
+        return out.commit();
+    }
+
+    QFile old_file(path);
+    if (!old_file.open(QIODevice::ReadOnly))
+        return StorageError{path, old_file.errorString()};
+    OldContentCopier copier(out);
+    if (auto error = copier.copy(old_file))
+        return error;
+    old_file.close();
+    return out.commit();
+}
+
+ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher) {
+    const QString path = record_path(dir);
+    ViewerOutcome outcome;
+#ifdef Q_OS_WIN
+    // Notepad offers to create a missing file itself.
+    const QString program = QStringLiteral("notepad.exe");
+#else
+    // The desktop's opener cannot open a file that does not exist yet.
+    if (!is_ordinary_file(path)) {
+        outcome.kind = ViewerOutcome::Kind::nothing_saved_yet;
+        return outcome;
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty()) {
+        outcome.error = {path, QStringLiteral("xdg-open が見つかりません")};
+        return outcome;
+    }
+#endif
+    QString reason;
+    if (!launcher.start_detached(program, {QDir::toNativeSeparators(path)}, reason)) {
+        outcome.error = {path, reason};
+        return outcome;
+    }
+    outcome.kind = ViewerOutcome::Kind::started;
+    return outcome;
+}
+
+} // namespace varnelo

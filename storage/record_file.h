@@ -1,0 +1,35 @@
+#pragma once
+
+#include "storage/process_launcher.h"
+#include "storage/storage_error.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace varnelo {
+
+QString record_path(const QString& dir);
+
+// "2026/12/12 9:05:07": local date and time of a record.
+QString record_time_stamp(const QDateTime& now);
+
+// Puts a record (time stamp, then the report) at the top of the record file,
+// above the older records and separated from them by one empty line. A new
+// file begins with the header line. The old content is carried along byte
+// for byte, except that a CR not followed by LF becomes CR LF; it is
+// streamed, never held in memory whole. The file is replaced atomically: on
+// any failure it stays exactly as it was.
+StorageStatus append_record(const QString& dir, const QString& report_text, const QDateTime& now);
+
+struct ViewerOutcome {
+    enum class Kind { started, nothing_saved_yet, failed };
+    Kind kind = Kind::failed;
+    StorageError error; // when failed
+};
+
+// Opens the record file in the system's text viewer (Notepad on Windows, the
+// desktop's default application for text files elsewhere) without waiting
+// for it. The path is passed as one argument, never through a shell.
+ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher);
+
+} // namespace varnelo

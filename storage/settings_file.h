@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/storage_error.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace varnelo {
+
+// The lines of the settings file as read, in order; any number of them.
+using SettingsLines = QStringList;
+
+// What the window saves at exit.
+struct SettingsValues {
+    std::array<QString, 7> inputs; // x1, y1, x2, y2, x3, y3, tip diameter
+    QString mode;
+    float font_size = 36.0f;
+    QString decimal_places;
+    QString offset_caption;
+};
+
+// Read index of each line whose value the window restores.
+namespace settings_line {
+constexpr int first_input = 0; // indexes 0..6 are the seven input boxes
+constexpr int mode = 7;
+constexpr int font_size = 8;
+constexpr int decimal_places = 9;
+constexpr int offset_caption = 10;
+} // namespace settings_line
+
+QString settings_path(const QString& dir);
+
+// Creates the file with its default content when no ordinary file of that
+// name exists.
+StorageStatus ensure_settings_file(const QString& dir);
+
+struct SettingsReadResult {
+    SettingsLines lines;
+    StorageStatus error;
+};
+
+// Splits at CR or CR LF; a lone LF stays inside its line.
+SettingsReadResult read_settings_lines(const QString& dir);
+
+// Rewrites the whole file from `values`; on failure the old file is unchanged.
+StorageStatus write_settings(const QString& dir, const SettingsValues& values);
+
+// The file's bytes for `values`, and the default file's bytes.
+QByteArray settings_content(const SettingsValues& values);
+QByteArray default_settings_content();
+
+} // namespace varnelo

@@ -1,0 +1,192 @@
+#include "file_size_limit.h"
+#include "storage/record_file.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace varnelo;
+
+namespace {
+
+const QByteArray header = QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e");
+const QDateTime first_time(QDate(2026, 12, 12), QTime(9, 5, 7));
+const QDateTime second_time(QDate(2026, 12, 13), QTime(14, 30, 0));
+
+class RecordingLauncher final : public ProcessLauncher {
+  public:
+    bool start_detached(const QString& p, const QStringList& a, QString& error) override {
+        program = p;
+        arguments = a;
+        ++starts;
+        if (!succeed)
+            error = QStringLiteral("no such program");
+        return succeed;
+    }
+    QString program;
+    QStringList arguments;
+    int starts = 0;
+    bool succeed = true;
+};
+
+} // namespace
+
+class RecordFileTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void time_stamp_is_unambiguous() {
+        QCOMPARE(record_time_stamp(first_time), QStringLiteral("2026/12/12 9:05:07"));
+        QCOMPARE(record_time_stamp(second_time), QStringLiteral("2026/12/13 14:30:00"));
+    }
+
+    void first_save_creates_header_below_record() {
+        QTemporaryDir dir;
+        QVERIFY(!append_record(dir.path(), QStringLiteral("A\r\nB"), first_time));
+        QCOMPARE(read_bytes(record_path(dir.path())),
+                 "2026/12/12 9:05:07\r\nA\r\nB\r\n\r\n" + header + "\r\n");
+    }
+
+    void second_save_goes_on_top() {
+        QTemporaryDir dir;
+        QVERIFY(!append_record(dir.path(), QStringLiteral("A"), first_time));
+        QVERIFY(!append_record(dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), second_time));
+        QCOMPARE(read_bytes(record_path(dir.path())),
+                 "2026/12/13 14:30:00\r\n" + QByteArray::fromHex("93e08c618c7691aac3deb0c0815b") +
+                     "\r\nC\r\n\r\n2026/12/12 9:05:07\r\nA\r\n\r\n" + header + "\r\n");
+    }
+
+    void old_content_is_carried_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray stamp = "2026/12/12 9:05:07\r\n";
+        QTest::newRow("zero-length file gets no header")
+            << QByteArray() << "R" << stamp + "R\r\n\r\n";
+        QTest::newRow("empty report is one empty line")
+            << QByteArray("H\r\n") << "" << stamp + "\r\n\r\nH\r\n";
+        QTest::newRow("report with blank lines kept")
+            << QByteArray("H\r\n") << "a\r\n\r\nb" << stamp + "a\r\n\r\nb\r\n\r\nH\r\n";
+        QTest::newRow("lone LF survives, lone CR becomes CR LF")
+            << QByteArray("x\ny\rz\r\nH\r\n") << "R" << stamp + "R\r\n\r\nx\ny\r\nz\r\nH\r\n";
+        QTest::newRow("last line without ending gets one")
+            << QByteArray("H") << "R" << stamp + "R\r\n\r\nH\r\n";
+        QTest::newRow("last line ending in lone LF gets CR LF")
+            << QByteArray("H\n") << "R" << stamp + "R\r\n\r\nH\n\r\n";
+        QTest::newRow("trailing lone CR becomes CR LF")
+            << QByteArray("H\r") << "R" << stamp + "R\r\n\r\nH\r\n";
+        QTest::newRow("invalid code page 932 bytes carried unchanged")
+            << QByteArray("\x81\x20\xff\xfe\xa0\x80\x82\r\n\x81\r\n", 11) << "R"
+            << stamp + QByteArray("R\r\n\r\n\x81\x20\xff\xfe\xa0\x80\x82\r\n\x81\r\n", 17);
+        QTest::newRow("NUL and control bytes carried")
+            << QByteArray("a\0\x1a\x1c\x7f\r\n", 7) << "R"
+            << stamp + QByteArray("R\r\n\r\na\0\x1a\x1c\x7f\r\n", 12);
+        QTest::newRow("report characters outside code page 932 become ?")
+            << QByteArray("H\r\n") << QStringLiteral("é😀〜") << stamp + "??\x81\x60\r\n\r\nH\r\n";
+    }
+    void old_content_is_carried() {
+        QFETCH(QByteArray, old);
+        QFETCH(QString, report);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        QVERIFY(write_bytes(record_path(dir.path()), old));
+        QVERIFY(!append_record(dir.path(), report, first_time));
+        QCOMPARE(read_bytes(record_path(dir.path())), expected);
+    }
+
+    // The old content is copied in pieces; a CR that ends one piece must be
+    // judged by the first byte of the next.
+    void cr_at_a_piece_boundary_data() {
+        QTest::addColumn<char>("after_cr");
+        QTest::addColumn<QByteArray>("expected_middle");
+        QTest::newRow("CR LF split across pieces stays CR LF") << '\n' << QByteArray("\r\n");
+        QTest::newRow("lone CR at piece end becomes CR LF") << 'x' << QByteArray("\r\nx");
+    }
+    void cr_at_a_piece_boundary() {
+        QFETCH(char, after_cr);
+        QFETCH(QByteArray, expected_middle);
+        for (qsizetype cr_at : {qsizetype(1 << 20) - 1, qsizetype(1 << 20)}) {
+            QByteArray old(cr_at, 'a');
+            old += '\r';
+            old += after_cr;
+            old += QByteArray(100, 'b') + "\r\n";
+            QTemporaryDir dir;
+            QVERIFY(write_bytes(record_path(dir.path()), old));
+            QVERIFY(!append_record(dir.path(), QStringLiteral("R"), first_time));
+            const QByteArray expected_old =
+                QByteArray(cr_at, 'a') + expected_middle + QByteArray(100, 'b') + "\r\n";
+            QCOMPARE(read_bytes(record_path(dir.path())),
+                     "2026/12/12 9:05:07\r\nR\r\n\r\n" + expected_old);
+        }
+    }
+
+    void directory_named_like_the_file_is_an_error() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sp-dbase.txt")));
+        const auto error = append_record(dir.path(), QStringLiteral("R"), first_time);
+        QVERIFY(error);
+        QCOMPARE(error->path, record_path(dir.path()));
+        QVERIFY(!error->reason.isEmpty());
+        QVERIFY(QFileInfo(record_path(dir.path())).isDir());
+    }
+
+    void unwritable_directory_is_an_error() {
+        QTemporaryDir dir;
+        const QString not_a_directory = dir.filePath(QStringLiteral("plain-file"));
+        QVERIFY(write_bytes(not_a_directory, "x"));
+        QVERIFY(append_record(not_a_directory, QStringLiteral("R"), first_time));
+        QCOMPARE(read_bytes(not_a_directory), QByteArray("x"));
+    }
+
+    void full_disk_leaves_the_old_file() {
+        QTemporaryDir dir;
+        QByteArray old;
+        for (int i = 0; i < 5000; ++i)
+            old += "2026/01/01 0:00:00\r\nrecord " + QByteArray::number(i) + "\r\n\r\n";
+        old += header + "\r\n";
+        QVERIFY(write_bytes(record_path(dir.path()), old));
+        const QString path = dir.path();
+        const auto saved = saved_under_file_size_limit(
+            old.size() / 2, [&] { return !append_record(path, QStringLiteral("R"), first_time); });
+        QVERIFY(saved.has_value());
+        QVERIFY2(!*saved, "a save that could not write every byte reported success");
+        QCOMPARE(read_bytes(record_path(dir.path())), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("sp-dbase.txt")});
+    }
+
+    void viewer_gets_the_path_as_one_argument() {
+        QTemporaryDir base;
+        const QString dir = base.filePath(QStringLiteral("my dir; rm -rf ~ 'x\" $(true)"));
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(!append_record(dir, QStringLiteral("R"), first_time));
+        RecordingLauncher launcher;
+        const auto outcome = open_record_viewer(dir, launcher);
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
+        QCOMPARE(launcher.starts, 1);
+        QVERIFY2(launcher.program.endsWith(QStringLiteral("/xdg-open")),
+                 qPrintable(launcher.program));
+        QCOMPARE(launcher.arguments, QStringList{record_path(dir)});
+    }
+
+    void viewer_without_records_says_so() {
+        QTemporaryDir dir;
+        RecordingLauncher launcher;
+        QCOMPARE(open_record_viewer(dir.path(), launcher).kind,
+                 ViewerOutcome::Kind::nothing_saved_yet);
+        QCOMPARE(launcher.starts, 0);
+    }
+
+    void viewer_start_failure_is_reported() {
+        QTemporaryDir dir;
+        QVERIFY(!append_record(dir.path(), QStringLiteral("R"), first_time));
+        RecordingLauncher launcher;
+        launcher.succeed = false;
+        const auto outcome = open_record_viewer(dir.path(), launcher);
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
+        QCOMPARE(outcome.error.reason, QStringLiteral("no such program"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordFileTest)
+#include "tst_record_file.moc"
