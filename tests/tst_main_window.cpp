@@ -1,0 +1,564 @@
+#include "core/circle_calc.h"
+#include "storage/cp932_codec.h"
+#include "storage/process_launcher.h"
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+#include "test_files.h"
+#include "ui/main_window.h"
+#include "ui/message_presenter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace varnelo;
+
+namespace {
+
+const QString shown_caption = QStringLiteral("新x3y3座標非表示");
+const QString hidden_caption = QStringLiteral("新x3y3座標表示");
+const QString design_caption = QStringLiteral("新X3Y3座標非表示");
+const QString missing_prompt = QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです");
+
+struct ShownMessage {
+    ValidationMessage message;
+    bool window_visible;
+};
+
+class RecordingPresenter final : public MessagePresenter {
+  public:
+    void show_message(const ValidationMessage& message) override {
+        shown.push_back({message, window && window->isVisible()});
+    }
+    QStringList prompts() const {
+        QStringList list;
+        for (const auto& m : shown)
+            list << m.message.prompt;
+        return list;
+    }
+    std::vector<ShownMessage> shown;
+    QWidget* window = nullptr;
+};
+
+class RecordingLauncher final : public ProcessLauncher {
+  public:
+    bool start_detached(const QString& program, const QStringList& arguments, QString&) override {
+        starts << (QStringList{program} + arguments);
+        return true;
+    }
+    QList<QStringList> starts;
+};
+
+// Settings lines as the operator's last session left them.
+QStringList settings_lines(const QString& x1, const QString& y1, const QString& x2,
+                           const QString& y2, const QString& x3, const QString& y3) {
+    return {x1,
+            y1,
+            x2,
+            y2,
+            x3,
+            y3,
+            QStringLiteral("6"),
+            QStringLiteral("内径計測"),
+            QStringLiteral("36"),
+            QStringLiteral("3"),
+            shown_caption,
+            QStringLiteral("description"),
+            QStringLiteral("note")};
+}
+
+QStringList circle_settings() {
+    return settings_lines(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10"),
+                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10"));
+}
+
+QColor button_colour(QPushButton* button) {
+    return button->palette().color(QPalette::Button);
+}
+
+// A window over a fresh program directory, optionally with a settings file.
+struct Fixture {
+    explicit Fixture(std::optional<QStringList> settings = std::nullopt) {
+        if (settings) {
+            QByteArray bytes;
+            for (const QString& line : *settings)
+                bytes += encode_cp932(line) + "\r\n";
+            write_bytes(settings_path(dir.path()), bytes);
+        }
+        form = std::make_unique<Form1>(dir.path(), messages, launcher);
+        messages.window = form.get();
+    }
+    void load_and_show() {
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QStringList results() const {
+        return {form->Label5->text(), form->Label6->text(), form->Label7->text(),
+                form->Label15[0]->text(), form->Label15[1]->text()};
+    }
+    bool offsets_visible() const {
+        const bool visible = !form->Label15[0]->isHidden();
+        if (visible != !form->Label15[1]->isHidden() || visible != !form->Label16->isHidden() ||
+            visible != !form->Label17->isHidden())
+            qFatal("the four offset labels disagree");
+        return visible;
+    }
+
+    QTemporaryDir dir;
+    RecordingPresenter messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void layout_matches_the_design() {
+        Fixture f;
+        Form1& w = *f.form;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Varnelo           Oskamur"));
+        QCOMPARE(w.size(), QSize(473, 761));
+        QCOMPARE(w.Text1[0]->geometry(), QRect(64, 24, 105, 41));
+        QCOMPARE(w.Text1[6]->geometry(), QRect(304, 24, 105, 41));
+        QCOMPARE(w.Label5->geometry(), QRect(72, 200, 217, 65));
+        QCOMPARE(w.Text2->geometry(), QRect(32, 592, 409, 153));
+        QCOMPARE(w.Frame2->geometry(), QRect(320, 120, 89, 225));
+        QCOMPARE(w.Command3->parentWidget(), w.Frame2);
+        QCOMPARE(w.Command3->geometry(), QRect(16, 72, 57, 33));
+        // Decimal places sit centred in the light-yellow box of Label13.
+        const QRect label13 = w.Label13->geometry().translated(w.Frame2->pos());
+        QCOMPARE(w.Combo1->geometry().center().x(), label13.center().x());
+        QCOMPARE(w.Combo1->geometry().top(), label13.top() + 16);
+        QCOMPARE(w.Label5->font().pointSizeF(), 36.0);
+        QVERIFY(w.Text1[0]->font().bold());
+        QCOMPARE(w.Text1[0]->font().pointSizeF(), 15.75);
+        QCOMPARE(w.Text1[0]->palette().color(QPalette::Base), QColor(192, 255, 255));
+        QCOMPARE(w.Label5->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(w.Label15[0]->palette().color(QPalette::Window), QColor(255, 224, 192));
+        QCOMPARE(w.Label12->palette().color(QPalette::Window), QColor(255, 255, 192));
+        QCOMPARE(w.Command7->text(), design_caption);
+        QCOMPARE(w.Label17->text(), QStringLiteral("ｙ3新座標"));
+        QCOMPARE(w.Label16->text(), QStringLiteral("x3新座標"));
+        // Labels lie behind the controls that overlap them.
+        QVERIFY(w.childAt(w.Text1[0]->geometry().center()) != w.Label1);
+        QCOMPARE(w.Frame2->childAt(w.Command3->geometry().center()), w.Command3);
+        QVERIFY(w.Combo1->isAncestorOf(w.childAt(w.Combo1->geometry().center())) ||
+                w.childAt(w.Combo1->geometry().center()) == w.Combo1);
+        // No button is the default: Enter and Esc press nothing.
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            QVERIFY(!b->isDefault() && !b->autoDefault());
+    }
+
+    void first_start_creates_settings_and_asks_for_input() {
+        Fixture f;
+        f.load_and_show();
+        QCOMPARE(read_bytes(settings_path(f.dir.path())), default_settings_content());
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(f.messages.shown[0].message.prompt, missing_prompt);
+        QVERIFY(f.messages.shown[0].message.title.isEmpty());
+        QVERIFY2(!f.messages.shown[0].window_visible, "the message must come before the window");
+        Form1& w = *f.form;
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.Combo2->currentText(), QStringLiteral("内径計測"));
+        QCOMPARE(w.Text1[6]->text(), QStringLiteral("6"));
+        QCOMPARE(w.Label12->text(), QStringLiteral("36"));
+        QCOMPARE(w.Command7->text(), hidden_caption);
+        QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
+        QVERIFY(!f.offsets_visible());
+        QCOMPARE(w.Combo1->count(), 10);
+        QCOMPARE(w.Combo1->itemText(9), QStringLiteral("9"));
+        QCOMPARE(w.Combo2->count(), 2);
+        QCOMPARE(w.Combo2->itemText(1), QStringLiteral("外径計測"));
+        QCOMPARE(QApplication::focusWidget(), w.Text1[0]);
+    }
+
+    void start_with_settings_data() {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<bool>("offsets_visible");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("cyan");
+        QTest::addColumn<QStringList>("prompts");
+        const QStringList empty_results{"", "", "", "", ""};
+        QTest::newRow("restored circle is calculated, offsets shown")
+            << circle_settings() << QStringList{"5", "5", "20.142", "-5", "5"} << true
+            << shown_caption << true << QStringList{};
+        QTest::newRow("slanted line is abandoned silently")
+            << settings_lines("0", "0", "1", "1", "2", "2") << empty_results << true
+            << shown_caption << true << QStringList{};
+        QStringList places = circle_settings();
+        places[9] = QStringLiteral("abc");
+        QTest::newRow("non-numeric decimal places end silently")
+            << places << empty_results << true << shown_caption << true << QStringList{};
+        places[9] = QStringLiteral("400");
+        QTest::newRow("overflowing decimal places end silently")
+            << places << empty_results << true << shown_caption << true << QStringList{};
+        QStringList capital = circle_settings();
+        capital[10] = design_caption;
+        QTest::newRow("capital X caption is not taken over and hides the offsets")
+            << capital << QStringList{"5", "5", "20.142", "-5", "5"} << false << design_caption
+            << true << QStringList{};
+        QStringList other = circle_settings();
+        other[10] = QStringLiteral("新x3y3座標です");
+        QTest::newRow("other caption is taken over whole and hides the offsets")
+            << other << QStringList{"5", "5", "20.142", "-5", "5"} << false << other[10] << true
+            << QStringList{};
+        QStringList hidden = circle_settings();
+        hidden[10] = hidden_caption;
+        QTest::newRow("show caption hides offsets with the button face")
+            << hidden << QStringList{"5", "5", "20.142", "-5", "5"} << false << hidden_caption
+            << false << QStringList{};
+        QTest::newRow("rejected inputs show their message")
+            << settings_lines("0", "abc", "1", "2", "3", "4") << empty_results << true
+            << shown_caption << true << QStringList{QStringLiteral("Y１に数字を認識できません")};
+        QTest::newRow("short file keeps later design values")
+            << QStringList{"0", "0", "10"} << empty_results << false << design_caption << true
+            << QStringList{missing_prompt};
+        QTest::newRow("empty file applies nothing")
+            << QStringList{} << empty_results << false << design_caption << true
+            << QStringList{missing_prompt};
+    }
+    void start_with_settings() {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, results);
+        QFETCH(bool, offsets_visible);
+        QFETCH(QString, caption);
+        QFETCH(bool, cyan);
+        QFETCH(QStringList, prompts);
+        Fixture f(settings);
+        f.load_and_show();
+        QCOMPARE(f.messages.prompts(), prompts);
+        QCOMPARE(f.results(), results);
+        if (results[0].isEmpty())
+            QVERIFY(f.form->Text2->toPlainText().isEmpty());
+        QCOMPARE(f.offsets_visible(), offsets_visible);
+        QCOMPARE(f.form->Command7->text(), caption);
+        QCOMPARE(button_colour(f.form->Command7),
+                 cyan ? QColor(0, 255, 255) : QApplication::palette().color(QPalette::Button));
+    }
+
+    void empty_settings_file_keeps_design_values() {
+        Fixture f(QStringList{});
+        f.load_and_show();
+        QCOMPARE(f.form->Combo1->currentText(), QStringLiteral("4"));
+        QCOMPARE(f.form->Combo2->currentText(), QStringLiteral("内径計測"));
+        QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
+    }
+
+    void unreadable_font_size_keeps_fonts() {
+        QStringList settings = circle_settings();
+        settings[8] = QStringLiteral("abc");
+        Fixture f(settings);
+        f.load_and_show();
+        QCOMPARE(f.form->Label12->text(), QStringLiteral("abc"));
+        for (QLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7})
+            QCOMPARE(l->font().pointSizeF(), 36.0);
+        QCOMPARE(f.results()[0], QStringLiteral("5"));
+    }
+
+    void command1_and_list_picks_recalculate_typing_does_not() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        QCOMPARE(w.Label7->text(), QStringLiteral("20.142"));
+
+        // Typing into the boxes or the lists does not calculate.
+        w.Text1[6]->clear();
+        QTest::keyClicks(w.Text1[6], QStringLiteral("0"));
+        w.Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w.Combo1->lineEdit(), QStringLiteral("2"));
+        QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.Label7->text(), QStringLiteral("20.142"));
+        w.Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w.Combo1->lineEdit(), QStringLiteral("7"));
+        QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Tab); // typing ends by leaving the box
+        QCOMPARE(w.Label7->text(), QStringLiteral("20.142"));
+        w.Combo1->setEditText(QStringLiteral("2"));
+        QCOMPARE(w.Combo1->count(), 10); // the list never grows from typed text
+
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(w.Label7->text(), QStringLiteral("14.14"));
+
+        // Picking an entry from the open list recalculates.
+        w.Combo1->showPopup();
+        QAbstractItemView* view = w.Combo1->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex five = view->model()->index(5, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(five).center());
+        QTRY_COMPARE(w.Combo1->currentText(), QStringLiteral("5"));
+        QCOMPARE(w.Label7->text(), QStringLiteral("14.14214"));
+
+        w.Combo2->showPopup();
+        view = w.Combo2->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(1, 0)).center());
+        QTRY_COMPARE(w.Combo2->currentText(), QStringLiteral("外径計測"));
+        QVERIFY(w.Text2->toPlainText().startsWith(QStringLiteral("外径計測ﾃﾞｰﾀー\n")));
+        QVERIFY(f.messages.shown.empty());
+    }
+
+    void rejected_calculation_keeps_previous_results() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        const QString report = w.Text2->toPlainText();
+        w.Text1[0]->setText(QStringLiteral("1"));
+        w.Text1[1]->setText(QStringLiteral("1"));
+        w.Text1[2]->setText(QStringLiteral("2"));
+        w.Text1[3]->setText(QStringLiteral("2"));
+        w.Text1[4]->setText(QStringLiteral("3"));
+        w.Text1[5]->setText(QStringLiteral("3"));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("直線エラーです"));
+        QCOMPARE(f.results(), (QStringList{"5", "5", "20.142", "-5", "5"}));
+        QCOMPARE(w.Text2->toPlainText(), report);
+        QVERIFY(f.offsets_visible());
+    }
+
+    void save_record_writes_report_and_confirms() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        w.Text2->appendPlainText(QStringLiteral("note"));
+        QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(f.messages.shown[0].message,
+                 (ValidationMessage{
+                     QStringLiteral(
+                         "計測ﾃﾞｰﾀーをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+                     QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
+        const QByteArray bytes = read_bytes(record_path(f.dir.path()));
+        const QByteArray report =
+            encode_cp932(w.Text2->toPlainText().replace(u'\n', QStringLiteral("\r\n"))) + "\r\n";
+        const qsizetype stamp_end = bytes.indexOf("\r\n");
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}:\\d{2}$"))
+                    .match(QString::fromLatin1(bytes.left(stamp_end)))
+                    .hasMatch());
+        QCOMPARE(bytes.mid(stamp_end + 2),
+                 report + "\r\n" + encode_cp932(QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録")) + "\r\n");
+        QVERIFY(bytes.contains("\r\nnote\r\n"));
+        QVERIFY(!bytes.contains("\n\n"));
+    }
+
+    void failed_save_is_reported_and_keeps_running() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sp-dbase.txt")));
+        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        const ValidationMessage& m = f.messages.shown[0].message;
+        QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
+        QVERIFY(m.prompt.contains(record_path(f.dir.path())));
+        QVERIFY(f.form->isVisible());
+    }
+
+    void viewer_opens_the_record_file() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        QTest::mouseClick(f.form->Command6, Qt::LeftButton);
+        QCOMPARE(f.launcher.starts.size(), 0);
+        QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
+        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
+        QTest::mouseClick(f.form->Command6, Qt::LeftButton);
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(f.launcher.starts[0].mid(1), QStringList{record_path(f.dir.path())});
+    }
+
+    void exit_button_saves_settings_and_ends() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        QSignalSpy exit(&w, &Form1::exit_requested);
+        w.Text1[0]->setText(QStringLiteral(" 0.0 "));
+        w.Combo1->setEditText(QStringLiteral("2"));
+        w.Combo2->setEditText(QStringLiteral("外径計測"));
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(exit.count(), 1);
+        SettingsValues expected;
+        expected.inputs = {" 0.0 ", "0", "10", "0", "0", "10", "6"};
+        expected.mode = QStringLiteral("外径計測");
+        expected.font_size = 37;
+        expected.decimal_places = QStringLiteral("2");
+        expected.offset_caption = hidden_caption;
+        QCOMPARE(read_bytes(settings_path(f.dir.path())), settings_content(expected));
+    }
+
+    void closing_the_window_writes_nothing() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        const QByteArray before = read_bytes(settings_path(f.dir.path()));
+        f.form->Text1[0]->setText(QStringLiteral("99"));
+        QVERIFY(f.form->close());
+        QCOMPARE(read_bytes(settings_path(f.dir.path())), before);
+    }
+
+    void failed_settings_write_keeps_the_window_open() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        QVERIFY(QFile::remove(settings_path(f.dir.path())));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("zofspcalc.ini")));
+        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
+        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        QCOMPARE(exit.count(), 0);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(settings_path(f.dir.path())));
+        QVERIFY(f.form->isVisible());
+    }
+
+    void font_size_buttons_respect_limits_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QList<qreal>>("sizes");
+        QTest::addColumn<QString>("label12");
+        QTest::newRow("up from 36 stops at 50")
+            << "36" << QString(15, u'+')
+            << QList<qreal>{37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 50} << "50";
+        QTest::newRow("down from 9 stops at 8") << "9"
+                                                << "--" << QList<qreal>{8, 8} << "8";
+        QTest::newRow("60 restored: up does nothing, down steps")
+            << "60"
+            << "+-" << QList<qreal>{60, 59} << "59";
+        QTest::newRow("49.5 is below the limit: one more step")
+            << "49.5"
+            << "++" << QList<qreal>{50.5, 50.5} << "50.5";
+        QTest::newRow("8.5 is above the limit: one more step")
+            << "8.5"
+            << "--" << QList<qreal>{7.5, 7.5} << "7.5";
+        QTest::newRow("fractional size kept") << "15.75"
+                                              << "+" << QList<qreal>{16.75} << "16.75";
+    }
+    void font_size_buttons_respect_limits() {
+        QFETCH(QString, start);
+        QFETCH(QString, presses);
+        QFETCH(QList<qreal>, sizes);
+        QFETCH(QString, label12);
+        QStringList settings = circle_settings();
+        settings[8] = start;
+        Fixture f(settings);
+        f.load_and_show();
+        Form1& w = *f.form;
+        QCOMPARE(w.Label12->text(), start);
+        for (qsizetype i = 0; i < presses.size(); ++i) {
+            QTest::mouseClick(presses[i] == u'+' ? w.Command3 : w.Command4, Qt::LeftButton);
+            QCOMPARE(w.Label5->font().pointSizeF(), sizes[i]);
+        }
+        for (QLabel* follower : {w.Label6, w.Label7, w.Label15[0], w.Label15[1]})
+            QCOMPARE(follower->font().pointSizeF(), sizes.last());
+        QCOMPARE(w.Label12->text(), label12);
+    }
+
+    void offset_toggle_switches_caption_colour_and_report() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        QCOMPARE(w.Text2->toPlainText().count(u'\n'), 6);
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QCOMPARE(w.Command7->text(), hidden_caption);
+        QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
+        QVERIFY(!f.offsets_visible());
+        QCOMPARE(w.Text2->toPlainText().count(u'\n'), 5);
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QCOMPARE(w.Command7->text(), shown_caption);
+        QCOMPARE(button_colour(w.Command7), QColor(0, 255, 255));
+        QVERIFY(f.offsets_visible());
+        QVERIFY(w.Text2->toPlainText().endsWith(QStringLiteral("新x3座標値:-5\t新y3座標値:5")));
+    }
+
+    void toggle_with_invalid_inputs_changes_only_the_button() {
+        QStringList settings = circle_settings();
+        settings[10] = QStringLiteral("nothing");
+        settings[1] = QStringLiteral("abc");
+        Fixture f(settings);
+        f.load_and_show();
+        Form1& w = *f.form;
+        QCOMPARE(w.Command7->text(), design_caption);
+        QVERIFY(f.offsets_visible());
+        f.messages.shown.clear();
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QCOMPARE(w.Command7->text(), hidden_caption);
+        QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(f.messages.prompts(), QStringList{QStringLiteral("Y１に数字を認識できません")});
+        QVERIFY(f.offsets_visible()); // the calculation never reached its visibility step
+    }
+
+    void enter_moves_to_the_next_input_box_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        QTest::newRow("x2 to y2") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier) << 3;
+        QTest::newRow("tip diameter back to x1")
+            << 6 << int(Qt::Key_Return) << int(Qt::NoModifier) << 0;
+        QTest::newRow("keypad Enter") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Shift+Enter also forward")
+            << 4 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 5;
+        QTest::newRow("Ctrl+Enter also forward")
+            << 5 << int(Qt::Key_Return) << int(Qt::ControlModifier) << 6;
+        QTest::newRow("other keys stay") << 1 << int(Qt::Key_A) << int(Qt::NoModifier) << 1;
+    }
+    void enter_moves_to_the_next_input_box() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        w.Text1[3]->setText(QStringLiteral("1")); // would change results if calculated
+        w.Text1[size_t(from)]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[size_t(from)]);
+        QTest::keyClick(w.Text1[size_t(from)], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), w.Text1[size_t(to)]);
+        QCOMPARE(w.Label7->text(), QStringLiteral("20.142")); // Enter does not calculate
+        QVERIFY(f.messages.shown.empty());
+    }
+
+    void tab_follows_the_design_order() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        Form1& w = *f.form;
+        const QList<QWidget*> order{w.Text1[0], w.Text1[1], w.Text1[2], w.Text1[3], w.Text1[4],
+                                    w.Text1[5], w.Text1[6], w.Command1, w.Command2, w.Command3,
+                                    w.Command4, w.Combo1,   w.Combo2,   w.Text2,    w.Command5,
+                                    w.Command6, w.Command7, w.Text1[0]};
+        auto focused = [] {
+            QWidget* fw = QApplication::focusWidget();
+            // An editable list's text field has the focus on behalf of the list.
+            if (fw && qobject_cast<QComboBox*>(fw->parentWidget()))
+                return fw->parentWidget();
+            return fw;
+        };
+        QCOMPARE(focused(), order[0]);
+        const QString report = w.Text2->toPlainText();
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focused(), order[i]);
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focused(), order[i]);
+        }
+        QCOMPARE(w.Text2->toPlainText(), report); // no tab was typed into the report
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

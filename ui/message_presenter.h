@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/circle_calc.h"
+
+class QWidget;
+
+namespace varnelo {
+
+// Shows modal message boxes with one OK button. The window gets the dialog
+// presenter; tests put in one that records the messages instead of blocking.
+class MessagePresenter {
+  public:
+    virtual ~MessagePresenter() = default;
+    // An empty title shows the program's name, "Varnelo".
+    virtual void show_message(const ValidationMessage& message) = 0;
+};
+
+class DialogMessagePresenter final : public MessagePresenter {
+  public:
+    explicit DialogMessagePresenter(QWidget* parent = nullptr) : parent_(parent) {}
+    void set_parent(QWidget* parent) { parent_ = parent; }
+    void show_message(const ValidationMessage& message) override;
+
+  private:
+    QWidget* parent_;
+};
+
+} // namespace varnelo
