@@ -531,6 +531,44 @@ class MainWindowTest : public QObject {
         QVERIFY(f.messages.shown.empty());
     }
 
+    void keyboard_alone_measures_saves_and_exits() {
+        Fixture f;
+        f.load_and_show();
+        f.messages.shown.clear();
+        Form1& w = *f.form;
+        const char* typed[] = {"0", "10", "10", "0", "-10", "0"};
+        for (const char* text : typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.Text1[6]);
+        QTest::keyClick(w.Text1[6], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.Text1[6], QStringLiteral("2"));
+        QTest::keyClick(w.Text1[6], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Command1);
+        QTest::keyClick(w.Command1, Qt::Key_Space);
+        QCOMPARE(f.results(), (QStringList{"0", "0", "22", "-10", "0"}));
+        QWidget* focus = QApplication::focusWidget();
+        for (int i = 0; i < 7; ++i) { // Command2 .. Command5
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+        }
+        QCOMPARE(focus, w.Command5);
+        QTest::keyClick(focus, Qt::Key_Space);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QVERIFY(read_bytes(record_path(f.dir.path())).contains("22\r\n\r\nVarnelo "));
+        for (int i = 0; i < 6; ++i) { // back to Command2
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            focus = QApplication::focusWidget();
+        }
+        QCOMPARE(focus, w.Command2);
+        QSignalSpy exit(&w, &Form1::exit_requested);
+        QTest::keyClick(focus, Qt::Key_Space);
+        QCOMPARE(exit.count(), 1);
+        const auto restored = read_settings_lines(f.dir.path());
+        QCOMPARE(restored.lines.mid(0, 7), (QStringList{"0", "10", "10", "0", "-10", "0", "2"}));
+    }
+
     void tab_follows_the_design_order() {
         Fixture f(circle_settings());
         f.load_and_show();
