@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace varnelo {
 
@@ -15,7 +15,7 @@ namespace {
 
 const QString record_file_name = QStringLiteral("sp-dbase.txt");
 const QString record_header = QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録");
-constexpr qint64 chunk_size = 1 << 20;
+constexpr qint64 chunk_size = record_copy_chunk_size;
 
 // Copies the old records into the new file. Every line of the old file comes
 // out preceded by CR LF and with its own ending dropped, then one CR LF
@@ -28,10 +28,10 @@ class OldContentCopier {
     }
 
     StorageStatus copy(QFile& old_file) {
-        std::vector<char> chunk(chunk_size);
+        const std::unique_ptr<char[]> chunk(new char[chunk_size]);
         bool any = false;
         for (;;) {
-            const qint64 n = old_file.read(chunk.data(), chunk_size);
+            const qint64 n = old_file.read(chunk.get(), chunk_size);
             if (n < 0)
                 return StorageError{old_file.fileName(), old_file.errorString()};
             if (n == 0)
@@ -40,7 +40,7 @@ class OldContentCopier {
                 buffer_.append("\r\n");
                 any = true;
             }
-            append_normalised(chunk.data(), n);
+            append_normalised(chunk.get(), n);
             if (auto error = out_.write(buffer_))
                 return error;
             buffer_.clear();

@@ -10,6 +10,9 @@ namespace varnelo {
 
 QString record_path(const QString& dir);
 
+// The old records are copied in pieces of this many bytes.
+constexpr qint64 record_copy_chunk_size = 128 * 1024;
+
 // "2026/12/12 9:05:07": local date and time of a record.
 QString record_time_stamp(const QDateTime& now);
 

@@ -105,7 +105,8 @@ class RecordFileTest : public QObject {
     void cr_at_a_piece_boundary() {
         QFETCH(char, after_cr);
         QFETCH(QByteArray, expected_middle);
-        for (qsizetype cr_at : {qsizetype(1 << 20) - 1, qsizetype(1 << 20)}) {
+        for (qsizetype cr_at :
+             {record_copy_chunk_size - 1, record_copy_chunk_size, 2 * record_copy_chunk_size - 1}) {
             QByteArray old(cr_at, 'a');
             old += '\r';
             old += after_cr;
