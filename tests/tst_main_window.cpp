@@ -423,6 +423,41 @@ class MainWindowTest : public QObject {
         QVERIFY(f.form->isVisible());
     }
 
+    void vanished_program_directory_keeps_the_window_running() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        QVERIFY(QDir(f.dir.path()).removeRecursively());
+        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
+        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
+        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        QCOMPARE(exit.count(), 0);
+        QCOMPARE(f.messages.shown.size(), size_t(2));
+        for (const auto& shown : f.messages.shown)
+            QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.form->Label7->text(), QStringLiteral("20.142"));
+    }
+
+    void megabyte_input_survives_exit_and_restart() {
+        Fixture f(circle_settings());
+        f.load_and_show();
+        const QString long_text = QString(1 << 20, u'1');
+        f.form->Text1[6]->setText(long_text);
+        f.form->Combo1->setEditText(long_text);
+        QCOMPARE(f.form->Text1[6]->text().size(), long_text.size());
+        QTest::mouseClick(f.form->Command1, Qt::LeftButton); // a number beyond any double
+        QCOMPARE(f.messages.prompts(),
+                 QStringList{QStringLiteral("接触子直径に数字を認識できません")});
+        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+
+        RecordingPresenter messages;
+        RecordingLauncher launcher;
+        Form1 restarted(f.dir.path(), messages, launcher);
+        restarted.Form_Load();
+        QCOMPARE(restarted.Text1[6]->text(), long_text);
+        QCOMPARE(restarted.Combo1->currentText(), long_text);
+    }
+
     void font_size_buttons_respect_limits_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("presses");

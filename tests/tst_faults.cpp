@@ -1,0 +1,126 @@
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varnelo;
+
+namespace {
+
+const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
+
+QByteArray large_record_file(int records) {
+    QByteArray bytes;
+    for (int i = 0; i < records; ++i) {
+        bytes += "2026/01/01 10:00:00\r\n\x93\xe0\x8c\x61\x8c\x76\x91\xaa\r\n";
+        bytes += "x1:" + QByteArray::number(i) + "\t    y1:0.004\r\n\r\n";
+    }
+    return bytes + "Varnelo header\r\n";
+}
+
+pid_t start_save(const QString& dir) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(append_record(dir, QStringLiteral("R"), save_time) ? 1 : 0);
+    return child;
+}
+
+} // namespace
+
+class FaultTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A save killed at any moment leaves the whole old file or the whole new
+    // one, never a mixture or a cut-off file.
+    void killed_save_leaves_old_or_new_file() {
+        QTemporaryDir dir;
+        const QByteArray old = large_record_file(400'000); // about 20 MiB
+        const QString path = record_path(dir.path());
+        QVERIFY(write_bytes(path, old));
+
+        // One undisturbed save gives the new content and the time a save takes.
+        QElapsedTimer timer;
+        timer.start();
+        int status = 0;
+        QCOMPARE(waitpid(start_save(dir.path()), &status, 0) > 0 && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0,
+                 true);
+        const qint64 save_us = qMax<qint64>(timer.nsecsElapsed() / 1000, 1000);
+        const QByteArray saved = read_bytes(path);
+        QVERIFY(saved.endsWith(old));
+        QVERIFY(saved.startsWith("2026/12/12 9:05:07\r\nR\r\n\r\n"));
+
+        int interrupted = 0;
+        for (int round = 0; round < 40; ++round) {
+            QVERIFY(write_bytes(path, old));
+            const pid_t child = start_save(dir.path());
+            QVERIFY(child > 0);
+            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us * 12 / 10)));
+            kill(child, SIGKILL);
+            QCOMPARE(waitpid(child, &status, 0), child);
+            if (WIFSIGNALED(status))
+                ++interrupted;
+            const QByteArray now = read_bytes(path);
+            QVERIFY2(
+                now == old || now == saved,
+                qPrintable(QStringLiteral("round %1 left %2 bytes").arg(round).arg(now.size())));
+            // Whatever the kill left behind is not a stored file.
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (name != QStringLiteral("sp-dbase.txt"))
+                    QFile::remove(dir.filePath(name));
+            }
+        }
+        QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
+    }
+
+    void vanished_program_directory_is_an_error() {
+        QString path;
+        {
+            QTemporaryDir dir;
+            path = dir.path();
+            QVERIFY(!ensure_settings_file(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(append_record(path, QStringLiteral("R"), save_time));
+        QVERIFY(write_settings(path, SettingsValues{}));
+        QVERIFY(read_settings_lines(path).error);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void very_long_texts_are_stored_whole() {
+        QTemporaryDir dir;
+        QString long_text(1 << 20, u'7');
+        long_text[12345] = u'測';
+        SettingsValues values;
+        values.inputs[0] = long_text;
+        values.inputs[6] = long_text;
+        values.offset_caption = long_text;
+        QVERIFY(!write_settings(dir.path(), values));
+        const auto read = read_settings_lines(dir.path());
+        QVERIFY(!read.error);
+        QCOMPARE(read.lines[0], long_text);
+        QCOMPARE(read.lines[6], long_text);
+        QCOMPARE(read.lines[10], long_text);
+
+        const QString report = long_text + QStringLiteral("\r\n") + long_text;
+        QVERIFY(!append_record(dir.path(), report, save_time));
+        QVERIFY(!append_record(dir.path(), QStringLiteral("next"), save_time));
+        const QByteArray bytes = read_bytes(record_path(dir.path()));
+        const QByteArray line =
+            QByteArray(12345, '7') + "\x91\xaa" + QByteArray((1 << 20) - 12346, '7');
+        const QByteArray header = QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e");
+        QCOMPARE(bytes, "2026/12/12 9:05:07\r\nnext\r\n\r\n2026/12/12 9:05:07\r\n" + line + "\r\n" +
+                            line + "\r\n\r\n" + header + "\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(FaultTest)
+#include "tst_faults.moc"
