@@ -2,7 +2,6 @@
 
 #include "core/numeric_text.h"
 
-#include <QStringList>
 #include <cfloat>
 #include <cmath>
 
@@ -90,18 +89,21 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
         {in.y3, u"Y３に数字を認識できません"},
         {in.tip_diameter, u"接触子直径に数字を認識できません"},
     };
-    for (const auto& check : numeric_checks) {
-        if (!is_numeric_text(check.text))
-            return rejection(QString::fromUtf16(check.prompt), character_error_title);
+    double value[7];
+    for (size_t i = 0; i < std::size(numeric_checks); ++i) {
+        const auto parsed = parse_numeric_text(numeric_checks[i].text);
+        if (!parsed)
+            return rejection(QString::fromUtf16(numeric_checks[i].prompt), character_error_title);
+        value[i] = *parsed;
     }
 
     if ((in.x1 == in.x2 && in.x2 == in.x3) || (in.y1 == in.y2 && in.y2 == in.y3))
         return rejection(QStringLiteral("x1 x2 x3 が同じで  エラー"), straight_line_title);
 
-    const Point p1{*parse_numeric_text(in.x1), *parse_numeric_text(in.y1)};
-    const Point p2{*parse_numeric_text(in.x2), *parse_numeric_text(in.y2)};
-    const Point p3{*parse_numeric_text(in.x3), *parse_numeric_text(in.y3)};
-    const double tip = *parse_numeric_text(in.tip_diameter);
+    const Point p1{value[0], value[3]};
+    const Point p2{value[1], value[4]};
+    const Point p3{value[2], value[5]};
+    const double tip = value[6];
 
     Point a, b, c, e;
     if (p2.y - p3.y != 0) {
@@ -157,23 +159,44 @@ double round_to_places(double value, double places) {
     return f / std::pow(10.0, places);
 }
 
-QString compose_report(const MeasurementInput& in, const CircleResult& r, bool shown) {
-    const QString tab = QStringLiteral("\t");
-    QStringList lines{
-        in.mode + QStringLiteral("ﾃﾞｰﾀー"),
-        QStringLiteral("計測値  x1:") + in.x1 + tab + QStringLiteral("    y1:") + in.y1,
-        QStringLiteral("計測値  x2:") + in.x2 + tab + QStringLiteral("    y2:") + in.y2,
-        QStringLiteral("計測値  x3:") + in.x3 + tab + QStringLiteral("    y3:") + in.y3,
-        QStringLiteral("計測子  径:") + in.tip_diameter,
-        QStringLiteral("中心計算結果") + tab + QStringLiteral("x:") + number_text(r.cx) + tab +
-            QStringLiteral("y:") + number_text(r.cy) + tab + QStringLiteral("直径:") +
-            number_text(r.dia),
-    };
+namespace {
+
+struct ResultTexts {
+    QString cx, cy, dia, ox, oy;
+};
+
+ResultTexts texts_of(const CircleResult& r) {
+    return {number_text(r.cx), number_text(r.cy), number_text(r.dia), number_text(r.ox),
+            number_text(r.oy)};
+}
+
+// One buffer for the whole report: it is composed on every calculation.
+QString report_from_texts(const MeasurementInput& in, const ResultTexts& t, bool shown) {
+    QString report;
+    report.reserve(160 + in.mode.size() + in.x1.size() + in.y1.size() + in.x2.size() +
+                   in.y2.size() + in.x3.size() + in.y3.size() + in.tip_diameter.size());
+    const auto line_break = QLatin1StringView("\r\n");
+    report.append(in.mode).append(u"ﾃﾞｰﾀー").append(line_break);
+    report.append(u"計測値  x1:").append(in.x1).append(u"\t    y1:").append(in.y1);
+    report.append(line_break);
+    report.append(u"計測値  x2:").append(in.x2).append(u"\t    y2:").append(in.y2);
+    report.append(line_break);
+    report.append(u"計測値  x3:").append(in.x3).append(u"\t    y3:").append(in.y3);
+    report.append(line_break);
+    report.append(u"計測子  径:").append(in.tip_diameter).append(line_break);
+    report.append(u"中心計算結果\tx:").append(t.cx).append(u"\ty:").append(t.cy);
+    report.append(u"\t直径:").append(t.dia);
     if (shown) {
-        lines << QStringLiteral("新x3座標値:") + number_text(r.ox) + tab +
-                     QStringLiteral("新y3座標値:") + number_text(r.oy);
+        report.append(line_break).append(u"新x3座標値:").append(t.ox);
+        report.append(u"\t新y3座標値:").append(t.oy);
     }
-    return lines.join(QStringLiteral("\r\n"));
+    return report;
+}
+
+} // namespace
+
+QString compose_report(const MeasurementInput& in, const CircleResult& rounded, bool shown) {
+    return report_from_texts(in, texts_of(rounded), shown);
 }
 
 RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult& unrounded,
@@ -198,15 +221,16 @@ RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult&
         }
     }
 
+    ResultTexts texts = texts_of(rounded);
     ResultDisplay display;
-    display.centre_x = number_text(rounded.cx);
-    display.centre_y = number_text(rounded.cy);
-    display.diameter = number_text(rounded.dia);
-    display.offset_x = number_text(rounded.ox);
-    display.offset_y = number_text(rounded.oy);
-    display.report = compose_report(in, rounded, shown);
+    display.report = report_from_texts(in, texts, shown);
+    display.centre_x = std::move(texts.cx);
+    display.centre_y = std::move(texts.cy);
+    display.diameter = std::move(texts.dia);
+    display.offset_x = std::move(texts.ox);
+    display.offset_y = std::move(texts.oy);
     display.offsets_visible = shown;
-    outcome.display = display;
+    outcome.display = std::move(display);
     return outcome;
 }
 

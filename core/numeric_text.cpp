@@ -1,9 +1,11 @@
 #include "core/numeric_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace varnelo {
 
@@ -98,18 +100,69 @@ std::optional<ScannedNumber> scan(QStringView text) {
     return number;
 }
 
-QString trimmed_general(std::array<char, 64>& buffer, char* end) {
-    QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
-    // Exponent form as the operator knows it from desktop calculators: "1E+16".
-    const qsizetype e = text.indexOf(u'e');
-    if (e >= 0) {
-        text[e] = u'E';
-        // Two exponent digits at least: "1E-05".
-        const qsizetype digits_at = e + 2;
-        if (text.size() - digits_at == 1)
-            text.insert(digits_at, u'0');
+// Lays out significant digits the way printf's %g does for `precision`:
+// fixed notation for decimal exponents from -4 to precision - 1, exponent
+// notation ("1.5E+16", "1E-05") otherwise; no trailing zeros.
+QString general_layout(bool negative, std::string_view digits, int exponent, int precision) {
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.remove_suffix(1);
+    std::array<char, 64> out{};
+    size_t n = 0;
+    auto put = [&](char c) { out[n++] = c; };
+    if (negative)
+        put('-');
+    if (exponent < -4 || exponent >= precision) {
+        put(digits[0]);
+        if (digits.size() > 1) {
+            put('.');
+            for (char d : digits.substr(1))
+                put(d);
+        }
+        put('E');
+        put(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100)
+            put(char('0' + magnitude / 100));
+        put(char('0' + magnitude / 10 % 10));
+        put(char('0' + magnitude % 10));
+    } else if (exponent < 0) {
+        put('0');
+        put('.');
+        for (int i = -1; i > exponent; --i)
+            put('0');
+        for (char d : digits)
+            put(d);
+    } else {
+        for (int i = 0; i <= exponent; ++i)
+            put(i < int(digits.size()) ? digits[size_t(i)] : '0');
+        if (int(digits.size()) > exponent + 1) {
+            put('.');
+            for (char d : digits.substr(size_t(exponent) + 1))
+                put(d);
+        }
     }
-    return text;
+    return QString::fromLatin1(out.data(), qsizetype(n));
+}
+
+// Splits to_chars' scientific output ("-1.2345e-02") into its parts.
+struct Scientific {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+Scientific split_scientific(const char* first, const char* last) {
+    Scientific s;
+    if (*first == '-') {
+        s.negative = true;
+        ++first;
+    }
+    const char* e = std::find(first, last, 'e');
+    for (const char* p = first; p < e; ++p) {
+        if (*p != '.')
+            s.digits.push_back(*p);
+    }
+    std::from_chars(e + 1 + (e[1] == '+'), last, s.exponent);
+    return s;
 }
 
 } // namespace
@@ -138,19 +191,34 @@ std::optional<double> parse_numeric_text(QStringView text) {
 QString number_text(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QString::number(value); // never a result; kept readable all the same
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 15);
-    return trimmed_general(buffer, result.ptr);
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    // Any decimal of at most 15 significant digits survives the trip through
+    // a double (DBL_DIG), so when the shortest round-trip form has no more
+    // digits it is exactly the value rounded to 15 digits; only longer forms
+    // need the slower fixed-precision conversion.
+    auto result = std::to_chars(first, last, value, std::chars_format::scientific);
+    Scientific parts = split_scientific(first, result.ptr);
+    if (parts.digits.size() > 15) {
+        result = std::to_chars(first, last, value, std::chars_format::scientific, 14);
+        parts = split_scientific(first, result.ptr);
+    }
+    return general_layout(parts.negative, parts.digits, parts.exponent, 15);
 }
 
 QString number_text(float value) {
     if (value == 0.0f)
         return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QString::number(value);
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 7);
-    return trimmed_general(buffer, result.ptr);
+                                      std::chars_format::scientific, 6);
+    const Scientific parts = split_scientific(buffer.data(), result.ptr);
+    return general_layout(parts.negative, parts.digits, parts.exponent, 7);
 }
 
 } // namespace varnelo

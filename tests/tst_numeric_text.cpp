@@ -1,8 +1,10 @@
 #include "comma_locale.h"
 #include "core/numeric_text.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 
 using namespace varnelo;
 
@@ -74,11 +76,55 @@ class NumericTextTest : public QObject {
         QTest::newRow("large uses exponent") << 1e16 << "1E+16";
         QTest::newRow("small uses exponent") << 1e-5 << "1E-05";
         QTest::newRow("rounded sum looks decimal") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("third rounds down at 15 digits") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("two thirds rounds up at 15 digits") << 2.0 / 3 << "0.666666666666667";
+        QTest::newRow("fifteen nines stay fixed") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("1E+15 switches to exponent") << 1e15 << "1E+15";
+        QTest::newRow("long mantissa with exponent")
+            << 123456789012345680.0 << "1.23456789012346E+17";
+        QTest::newRow("smallest fixed") << 0.0001 << "0.0001";
+        QTest::newRow("fixed with leading zeros") << 0.00012345 << "0.00012345";
+        QTest::newRow("negative exponent form") << -1.5e-7 << "-1.5E-07";
+        QTest::newRow("three-digit exponent") << 1.25e-300 << "1.25E-300";
+        QTest::newRow("carry to a new digit") << 9.999999999999998 << "10";
+        QTest::newRow("integer with zeros inside") << 1002003.0 << "1002003";
     }
     void formats_doubles() {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(number_text(value), text);
+    }
+
+    // Qt's own %g-style conversion, which ignores the C locale, serves as the
+    // reference over many values: random bit patterns and typical readings.
+    void formats_like_general_conversion() {
+        QRandomGenerator random(20261212);
+        for (int i = 0; i < 200000; ++i) {
+            double value;
+            if (i % 2) {
+                const quint64 bits = random.generate64();
+                std::memcpy(&value, &bits, sizeof value);
+                if (!std::isfinite(value))
+                    continue;
+            } else {
+                value = double(qint64(random.generate64() % 2000000001) - 1000000000) /
+                        std::pow(10.0, random.bounded(12));
+            }
+            // Exact halves at the 16th digit round to even here and away from
+            // zero in Qt; both are correct roundings, so leave them out.
+            QString seventeen = QString::number(std::fabs(value), 'e', 16);
+            if (seventeen.mid(16, 2) == QStringLiteral("50"))
+                continue;
+            QString expected = QString::number(value, 'g', 15).replace(u'e', u'E');
+            if (expected == QStringLiteral("-0"))
+                expected = QStringLiteral("0");
+            QCOMPARE(number_text(value), expected);
+        }
+        // Font sizes: quarters and tenths of a point.
+        for (int i = 1; i <= 4000; ++i) {
+            for (float size : {float(i) / 4, float(i) / 10, float(i) / 3})
+                QCOMPARE(number_text(size), QString::number(size, 'g', 7).replace(u'e', u'E'));
+        }
     }
 
     void formats_single_precision_data() {
@@ -88,6 +134,9 @@ class NumericTextTest : public QObject {
         QTest::newRow("quarter size") << 15.75f << "15.75";
         QTest::newRow("single precision 13.3") << 13.3f << "13.3";
         QTest::newRow("half size") << 49.5f << "49.5";
+        QTest::newRow("seven digits") << 1234567.0f << "1234567";
+        QTest::newRow("beyond seven digits uses exponent") << 12345678.0f << "1.234568E+07";
+        QTest::newRow("tenth") << 0.1f << "0.1";
     }
     void formats_single_precision() {
         QFETCH(float, value);

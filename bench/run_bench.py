@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Runs every benchmark as whole processes and prints one table:
+figure, ours, floor, ratio, goal, met. Each figure is the median of several
+runs, measured in the same run as its floor, alternating the two."""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = sys.argv[1] if len(sys.argv) > 1 else "build-release"
+RUNS = int(os.environ.get("BENCH_RUNS", "15"))
+
+
+def run(cmd, env=None):
+    """Wall time in seconds and peak resident set in KiB of one process."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.perf_counter() - start
+    err = proc.stderr.read().decode(errors="replace")
+    proc.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{' '.join(cmd)} failed: {err}")
+    return elapsed, usage.ru_maxrss
+
+
+def paired(ours, floor, env=None, runs=RUNS, before=None):
+    """Alternates the two commands; returns medians of time and memory."""
+    o_t, o_m, f_t, f_m = [], [], [], []
+    run(ours, env), run(floor, env)  # warm the caches once
+    for _ in range(runs):
+        for cmd, t, m in ((ours, o_t, o_m), (floor, f_t, f_m)):
+            if before:
+                before()
+            elapsed, rss = run(cmd, env)
+            t.append(elapsed)
+            m.append(rss)
+    med = statistics.median
+    return med(o_t), med(f_t), med(o_m), med(f_m)
+
+
+rows = []
+
+
+def row(figure, ours, floor, unit, goal_ratio=None, goal_text=None):
+    ratio = ours / floor if floor else float("nan")
+    met = ratio <= goal_ratio if goal_ratio is not None else None
+    rows.append((figure, f"{ours:.3f} {unit}", f"{floor:.3f} {unit}", f"{ratio:.2f}",
+                 goal_text or (f"<= {goal_ratio}x" if goal_ratio else ""),
+                 "" if met is None else ("yes" if met else "NO")))
+
+
+def typical_settings(directory):
+    lines = ["10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6", "内径計測", "36",
+             "3", "新x3y3座標非表示",
+             "ﾌﾟﾛｸﾞﾗﾑ終了時 x1 y1 x2 y2 x3 y3 接触子直径 内径or外径計測 ﾌｫﾝﾄｻｲｽﾞ 小数桁数 "
+             "新x3y3座標表示非表示の順にﾃﾞｰﾀｰを記憶しています。",
+             "起動の際はこのﾃﾞｰﾀを読み込んで起動します。"]
+    with open(os.path.join(directory, "zofspcalc.ini"), "wb") as f:
+        f.write("".join(l + "\r\n" for l in lines).encode("cp932"))
+
+
+def startup(work):
+    program_dir = os.path.join(work, "program")
+    os.makedirs(program_dir)
+    typical_settings(program_dir)
+    window = [f"{BUILD}/bench/bench_startup_window", program_dir]
+    floor = [f"{BUILD}/bench/bench_startup_floor"]
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    o_t, f_t, o_m, f_m = paired(window, floor, env)
+    row("start-up to first paint, offscreen", o_t * 1000, f_t * 1000, "ms", 1.2)
+    row("peak memory at start-up, offscreen", o_m / 1024, f_m / 1024, "MiB", 1.15)
+
+    xvfb = subprocess.Popen(["Xvfb", ":97", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X97"):
+                break
+            time.sleep(0.05)
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=":97")
+        o_t, f_t, o_m, f_m = paired(window, floor, env)
+        row("start-up to first paint, Xvfb", o_t * 1000, f_t * 1000, "ms", 1.2)
+        row("peak memory at start-up, Xvfb", o_m / 1024, f_m / 1024, "MiB", 1.15)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def realistic_records(path, size):
+    record = ("2026/12/12 9:05:07\r\n内径計測ﾃﾞｰﾀー\r\n計測値  x1:10.012\t    y1:0.004\r\n"
+              "計測値  x2:-0.017\t    y2:-9.988\r\n計測値  x3:-9.991\t    y3:0.021\r\n"
+              "計測子  径:6\r\n中心計算結果\tx:0.011\ty:0.013\t直径:26.003\r\n\r\n").encode("cp932")
+    block = record * (1 << 20 // len(record) + 1)
+    with open(path, "wb") as f:
+        written = 0
+        while written < size:
+            chunk = block[: size - written]
+            f.write(chunk)
+            written += len(chunk)
+        f.write("Varnelo 計測ﾃﾞｰﾀｰ記録\r\n".encode("cp932"))
+
+
+def saving(work):
+    saver = f"{BUILD}/bench/bench_save_record"
+    for mib, runs in ((1, RUNS), (32, 9), (256, 5)):
+        program_dir = os.path.join(work, f"records-{mib}")
+        os.makedirs(program_dir)
+        record = os.path.join(program_dir, "sp-dbase.txt")
+        realistic_records(record, mib << 20)
+        copy = os.path.join(work, "copy.txt")
+        o_t, f_t, o_m, _ = paired([saver, program_dir], ["cp", record, copy], runs=runs)
+        _, _, idle_m, _ = paired([saver, program_dir, "--idle"], ["true"], runs=3)
+        goal = 1.5 if mib == 256 else None
+        row(f"save a record into {mib} MiB", o_t * 1000, f_t * 1000, "ms", goal,
+            "<= 1.5x" if goal else "(reported)")
+        growth = (o_m - idle_m) / 1024
+        rows.append((f"memory growth saving into {mib} MiB", f"{growth:.1f} MiB", "", "",
+                     "<= 16 MiB", "yes" if growth <= 16 else "NO"))
+        os.remove(record)
+        if os.path.exists(copy):
+            os.remove(copy)
+
+
+def calculation():
+    out = subprocess.run([f"{BUILD}/bench/bench_calculation", "--benchmark_format=json",
+                          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
+                         check=True, capture_output=True, text=True).stdout
+    medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
+               if b.get("aggregate_name") == "median"}
+    ours, floor = medians["calculation"], medians["floor_five_number_texts"]
+    rows.append(("calculation + report per call", f"{ours:.0f} ns", f"{floor:.0f} ns",
+                 f"{ours / floor:.2f}", "< 1000 ns", "yes" if ours < 1000 else "NO"))
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="varnelo-bench-", dir=os.environ.get("BENCH_DIR", "/var/tmp"))
+    try:
+        startup(work)
+        saving(work)
+        calculation()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    header = ("figure", "ours", "floor", "ratio", "goal", "met")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+    return 0 if all(r[5] != "NO" for r in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
