@@ -1,14 +1,14 @@
 #include "storage/process_launcher.h"
 #include "storage/program_directory.h"
+#include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    varnelo::configure_application();
 
     const QString program_dir =
         varnelo::choose_program_directory(QCoreApplication::applicationDirPath());

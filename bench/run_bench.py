@@ -115,11 +115,20 @@ def saving(work):
         record = os.path.join(program_dir, "sp-dbase.txt")
         realistic_records(record, mib << 20)
         copy = os.path.join(work, "copy.txt")
-        o_t, f_t, o_m, _ = paired([saver, program_dir], ["cp", record, copy], runs=runs)
+        # A real copy of the bytes: cp would otherwise share the blocks on a
+        # file system with reflinks and copy nothing.
+        cp = ["cp", "--reflink=never", record, copy]
+        o_t, f_t, o_m, _ = paired([saver, program_dir], cp, runs=runs)
+        # The save also makes its new file durable before it replaces the old
+        # one; the same copy made durable shows what that costs.
+        _, fs_t, _, _ = paired(["true"], ["sh", "-c", 'cp --reflink=never "$0" "$1" && sync --data "$1"',
+                                         record, copy], runs=runs)
         _, _, idle_m, _ = paired([saver, program_dir, "--idle"], ["true"], runs=3)
         goal = 1.5 if mib == 256 else None
         row(f"save a record into {mib} MiB", o_t * 1000, f_t * 1000, "ms", goal,
             "<= 1.5x" if goal else "(reported)")
+        row(f"save into {mib} MiB vs. durable copy", o_t * 1000, fs_t * 1000, "ms", None,
+            "(reported)")
         growth = (o_m - idle_m) / 1024
         rows.append((f"memory growth saving into {mib} MiB", f"{growth:.1f} MiB", "", "",
                      "<= 16 MiB", "yes" if growth <= 16 else "NO"))

@@ -1,18 +1,18 @@
 // Starts the real window over the program directory given as argv[1], as
 // main() does, and exits once the window has been painted for the first time.
 #include "storage/process_launcher.h"
+#include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "first_paint.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    varnelo::configure_application();
     const QString program_dir = QString::fromLocal8Bit(argv[1]);
     varnelo::DialogMessagePresenter messages;
     varnelo::SystemProcessLauncher launcher;

@@ -23,9 +23,7 @@ constexpr qint64 chunk_size = record_copy_chunk_size;
 // into CR LF, and CR LF when the last line had no ending of its own.
 class OldContentCopier {
   public:
-    explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {
-        buffer_.reserve(2 * chunk_size);
-    }
+    explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {}
 
     StorageStatus copy(QFile& old_file) {
         const std::unique_ptr<char[]> chunk(new char[chunk_size]);
@@ -37,51 +35,57 @@ class OldContentCopier {
             if (n == 0)
                 break;
             if (!any) {
-                buffer_.append("\r\n");
                 any = true;
+                if (auto error = out_.write("\r\n", 2))
+                    return error;
             }
-            append_normalised(chunk.get(), n);
-            if (auto error = out_.write(buffer_))
+            if (auto error = copy_piece(chunk.get(), n))
                 return error;
-            buffer_.clear();
         }
         if (!any)
-            return out_.write(QByteArray("\r\n")); // an empty old file has no lines
+            return out_.write("\r\n", 2); // an empty old file has no lines
         if (pending_cr_)
-            buffer_.append("\r\n");
-        else if (!(last_ == '\n' && before_last_ == '\r'))
-            buffer_.append("\r\n"); // the last line had no ending
-        return out_.write(buffer_);
+            return out_.write("\n", 1);
+        if (last_ == '\n' && before_last_ == '\r')
+            return std::nullopt;
+        return out_.write("\r\n", 2); // the last line had no ending
     }
 
   private:
-    void append_normalised(const char* data, qint64 size) {
-        const char* p = data;
-        const char* end = data + size;
+    // Writes the piece as it is, with an LF added after every CR that no LF
+    // follows. Records almost never hold a lone CR, so a piece is usually
+    // written whole without being copied.
+    StorageStatus copy_piece(const char* data, qint64 size) {
+        const char* const end = data + size;
         if (pending_cr_) {
-            buffer_.append(*p == '\n' ? "\r" : "\r\n");
             pending_cr_ = false;
+            if (*data != '\n') {
+                if (auto error = out_.write("\n", 1))
+                    return error;
+            }
         }
-        while (p < end) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
-            if (!cr) {
-                buffer_.append(p, end - p);
+        const char* run = data;
+        const char* p = data;
+        while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)))) {
+            if (cr + 1 == end) {
+                pending_cr_ = true; // decided by the next piece's first byte
                 break;
             }
-            buffer_.append(p, cr - p);
-            if (cr + 1 == end) {
-                pending_cr_ = true; // decided by the next chunk's first byte
-            } else {
-                buffer_.append(cr[1] == '\n' ? "\r" : "\r\n");
+            if (cr[1] != '\n') {
+                if (auto error = out_.write(run, cr + 1 - run))
+                    return error;
+                if (auto error = out_.write("\n", 1))
+                    return error;
+                run = cr + 1;
             }
             p = cr + 1;
         }
-        before_last_ = size >= 2 ? data[size - 2] : last_;
-        last_ = data[size - 1];
+        before_last_ = size >= 2 ? end[-2] : last_;
+        last_ = end[-1];
+        return out_.write(run, end - run);
     }
 
     AtomicFileWriter& out_;
-    QByteArray buffer_;
     bool pending_cr_ = false;
     char last_ = 0;
     char before_last_ = 0;

@@ -46,7 +46,6 @@ QLabel* make_label(QWidget* parent, const QString& caption, const QRect& geometr
     auto* label = new QLabel(caption, parent);
     label->setGeometry(geometry);
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
