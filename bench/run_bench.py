@@ -130,7 +130,7 @@ def saving(work):
         row(f"save into {mib} MiB vs. durable copy", o_t * 1000, fs_t * 1000, "ms", None,
             "(reported)")
         growth = (o_m - idle_m) / 1024
-        rows.append((f"memory growth saving into {mib} MiB", f"{growth:.1f} MiB", "", "",
+        rows.append((f"memory growth saving into {mib} MiB", f"{growth:.2f} MiB", "", "",
                      "<= 16 MiB", "yes" if growth <= 16 else "NO"))
         os.remove(record)
         if os.path.exists(copy):

@@ -2,8 +2,10 @@
 
 #include "core/numeric_text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 namespace varnelo {
 
@@ -149,14 +151,30 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
     return outcome;
 }
 
+namespace {
+
+// The powers depend on the number of places only, so one calculation works
+// them out once for all five values; every step stays the same.
+class PlacesRounder {
+  public:
+    explicit PlacesRounder(double places)
+        : half_(std::pow(0.1, places + 1) * 5), scale_(std::pow(10.0, places)) {}
+    double operator()(double value) const {
+        const double s = value + half_;
+        const double q = s * scale_;
+        const double f = std::floor(q);
+        return f / scale_;
+    }
+
+  private:
+    double half_;
+    double scale_;
+};
+
+} // namespace
+
 double round_to_places(double value, double places) {
-    const double e = places + 1;
-    double h = std::pow(0.1, e);
-    h = h * 5;
-    const double s = value + h;
-    const double q = s * std::pow(10.0, places);
-    const double f = std::floor(q);
-    return f / std::pow(10.0, places);
+    return PlacesRounder(places)(value);
 }
 
 namespace {
@@ -170,27 +188,49 @@ ResultTexts texts_of(const CircleResult& r) {
             number_text(r.oy)};
 }
 
-// One buffer for the whole report: it is composed on every calculation.
-QString report_from_texts(const MeasurementInput& in, const ResultTexts& t, bool shown) {
-    QString report;
-    report.reserve(160 + in.mode.size() + in.x1.size() + in.y1.size() + in.x2.size() +
-                   in.y2.size() + in.x3.size() + in.y3.size() + in.tip_diameter.size());
-    const auto line_break = QLatin1StringView("\r\n");
-    report.append(in.mode).append(u"ﾃﾞｰﾀー").append(line_break);
-    report.append(u"計測値  x1:").append(in.x1).append(u"\t    y1:").append(in.y1);
-    report.append(line_break);
-    report.append(u"計測値  x2:").append(in.x2).append(u"\t    y2:").append(in.y2);
-    report.append(line_break);
-    report.append(u"計測値  x3:").append(in.x3).append(u"\t    y3:").append(in.y3);
-    report.append(line_break);
-    report.append(u"計測子  径:").append(in.tip_diameter).append(line_break);
-    report.append(u"中心計算結果\tx:").append(t.cx).append(u"\ty:").append(t.cy);
-    report.append(u"\t直径:").append(t.dia);
-    if (shown) {
-        report.append(line_break).append(u"新x3座標値:").append(t.ox);
-        report.append(u"\t新y3座標値:").append(t.oy);
+// Joins the pieces with a single allocation: the report is composed on every
+// calculation.
+QString concatenate(std::initializer_list<QStringView> pieces) {
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    QString joined(size, Qt::Uninitialized);
+    QChar* out = joined.data();
+    for (QStringView piece : pieces) {
+        std::copy(piece.begin(), piece.end(), out);
+        out += piece.size();
     }
-    return report;
+    return joined;
+}
+
+QString report_from_texts(const MeasurementInput& in, const ResultTexts& t, bool shown) {
+    const QStringView offsets_line = shown ? QStringView(u"\r\n新x3座標値:") : QStringView();
+    const QStringView offset_y_label = shown ? QStringView(u"\t新y3座標値:") : QStringView();
+    return concatenate({in.mode,
+                        u"ﾃﾞｰﾀー\r\n計測値  x1:",
+                        in.x1,
+                        u"\t    y1:",
+                        in.y1,
+                        u"\r\n計測値  x2:",
+                        in.x2,
+                        u"\t    y2:",
+                        in.y2,
+                        u"\r\n計測値  x3:",
+                        in.x3,
+                        u"\t    y3:",
+                        in.y3,
+                        u"\r\n計測子  径:",
+                        in.tip_diameter,
+                        u"\r\n中心計算結果\tx:",
+                        t.cx,
+                        u"\ty:",
+                        t.cy,
+                        u"\t直径:",
+                        t.dia,
+                        offsets_line,
+                        shown ? QStringView(t.ox) : QStringView(),
+                        offset_y_label,
+                        shown ? QStringView(t.oy) : QStringView()});
 }
 
 } // namespace
@@ -206,10 +246,9 @@ RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult&
     if (!places)
         return outcome;
 
-    const CircleResult rounded{
-        round_to_places(unrounded.cx, *places), round_to_places(unrounded.cy, *places),
-        round_to_places(unrounded.dia, *places), round_to_places(unrounded.ox, *places),
-        round_to_places(unrounded.oy, *places)};
+    const PlacesRounder round(*places);
+    const CircleResult rounded{round(unrounded.cx), round(unrounded.cy), round(unrounded.dia),
+                               round(unrounded.ox), round(unrounded.oy)};
     for (double v : {rounded.cx, rounded.cy, rounded.dia, rounded.ox, rounded.oy}) {
         if (!std::isfinite(v)) {
             outcome.failure =

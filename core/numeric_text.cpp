@@ -147,8 +147,10 @@ QString general_layout(bool negative, std::string_view digits, int exponent, int
 // Splits to_chars' scientific output ("-1.2345e-02") into its parts.
 struct Scientific {
     bool negative = false;
-    std::string digits;
+    std::array<char, 32> digit_buffer{};
+    size_t digit_count = 0;
     int exponent = 0;
+    std::string_view digits() const { return {digit_buffer.data(), digit_count}; }
 };
 Scientific split_scientific(const char* first, const char* last) {
     Scientific s;
@@ -158,8 +160,8 @@ Scientific split_scientific(const char* first, const char* last) {
     }
     const char* e = std::find(first, last, 'e');
     for (const char* p = first; p < e; ++p) {
-        if (*p != '.')
-            s.digits.push_back(*p);
+        if (*p != '.' && s.digit_count < s.digit_buffer.size())
+            s.digit_buffer[s.digit_count++] = *p;
     }
     std::from_chars(e + 1 + (e[1] == '+'), last, s.exponent);
     return s;
@@ -202,11 +204,11 @@ QString number_text(double value) {
     // need the slower fixed-precision conversion.
     auto result = std::to_chars(first, last, value, std::chars_format::scientific);
     Scientific parts = split_scientific(first, result.ptr);
-    if (parts.digits.size() > 15) {
+    if (parts.digit_count > 15) {
         result = std::to_chars(first, last, value, std::chars_format::scientific, 14);
         parts = split_scientific(first, result.ptr);
     }
-    return general_layout(parts.negative, parts.digits, parts.exponent, 15);
+    return general_layout(parts.negative, parts.digits(), parts.exponent, 15);
 }
 
 QString number_text(float value) {
@@ -218,7 +220,7 @@ QString number_text(float value) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::scientific, 6);
     const Scientific parts = split_scientific(buffer.data(), result.ptr);
-    return general_layout(parts.negative, parts.digits, parts.exponent, 7);
+    return general_layout(parts.negative, parts.digits(), parts.exponent, 7);
 }
 
 } // namespace varnelo

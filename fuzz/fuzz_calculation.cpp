@@ -11,11 +11,6 @@ using namespace varnelo;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 void require_number_text(const QString& text) {
     const auto value = parse_numeric_text(text);
     require(value.has_value() && std::isfinite(*value));

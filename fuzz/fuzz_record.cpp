@@ -14,11 +14,6 @@ using namespace varnelo;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 // The format's own definition of the old content, line by line; independent
 // of the streaming copy under test.
 QByteArray rebuilt_old_content(const QByteArray& old) {
@@ -40,14 +35,6 @@ QByteArray rebuilt_old_content(const QByteArray& old) {
     for (const QByteArray& l : lines)
         rebuilt += "\r\n" + l;
     return rebuilt;
-}
-
-const QString& scratch_dir() {
-    static QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm"))
-                                 ? QStringLiteral("/dev/shm/varnelo-fuzz-XXXXXX")
-                                 : QString());
-    static const QString path = dir.path();
-    return path;
 }
 
 } // namespace

@@ -14,11 +14,6 @@ using namespace varnelo;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 // What the file can hold of a text: code page 932 turns some characters into
 // others ("?" for the unrepresentable, U+301C into U+FF5E); settle on the
 // stable form. CR ends a line, so it cannot be part of a value.
@@ -26,15 +21,6 @@ QString storable(const QByteArray& utf8) {
     QString text = QString::fromUtf8(utf8);
     text.remove(u'\r');
     return decode_cp932(encode_cp932(decode_cp932(encode_cp932(text))));
-}
-
-const QString& scratch_dir() {
-    // Memory-backed where possible: every iteration writes a file.
-    static QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm"))
-                                 ? QStringLiteral("/dev/shm/varnelo-fuzz-XXXXXX")
-                                 : QString());
-    static const QString path = dir.path();
-    return path;
 }
 
 } // namespace
