@@ -54,6 +54,12 @@ QLabel* make_label(QWidget* parent, const QString& caption, const QRect& geometr
     return label;
 }
 
+void set_point_size(QLabel* label, qreal points) {
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    label->setFont(font);
+}
+
 QPushButton* make_button(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(geometry);
@@ -223,17 +229,13 @@ void Form1::apply_settings_line(int index, const QString& text) {
         const float points = size ? float(*size) : 0.0f;
         const bool usable = size && std::isfinite(points) && points > 0;
         if (usable) {
-            Label5->setFont(gothic_font(points));
-            Label6->setFont(gothic_font(points));
-            Label7->setFont(gothic_font(points));
+            for (QLabel* result : {Label5, Label6, Label7})
+                set_point_size(result, points);
         }
         Label12->setText(text);
         if (usable) {
-            for (QLabel* offset : Label15) {
-                QFont font = offset->font();
-                font.setPointSizeF(points);
-                offset->setFont(font);
-            }
+            for (QLabel* offset : Label15)
+                set_point_size(offset, points);
         }
     } else if (index == settings_line::decimal_places) {
         Combo1->setEditText(text);
@@ -319,20 +321,11 @@ void Form1::Command2_Click() {
     emit exit_requested();
 }
 
-void Form1::set_result_font_size(qreal points) {
-    QFont font = Label5->font();
-    font.setPointSizeF(points);
-    Label5->setFont(font);
-}
-
 void Form1::step_result_font_size(qreal step, bool allowed) {
     if (allowed)
-        set_result_font_size(Label5->font().pointSizeF() + step);
-    for (QLabel* follower : {Label6, Label7, Label15[0], Label15[1]}) {
-        QFont font = follower->font();
-        font.setPointSizeF(Label5->font().pointSizeF());
-        follower->setFont(font);
-    }
+        set_point_size(Label5, Label5->font().pointSizeF() + step);
+    for (QLabel* follower : {Label6, Label7, Label15[0], Label15[1]})
+        set_point_size(follower, Label5->font().pointSizeF());
     Label12->setText(number_text(float(Label5->font().pointSizeF())));
 }
 

@@ -71,7 +71,6 @@ class Form1 final : public QWidget {
     void run_calculation(bool during_startup = false);
     void apply_offset_visibility(bool shown);
     void apply_display(const ResultDisplay& display);
-    void set_result_font_size(qreal points);
     void step_result_font_size(qreal step, bool allowed);
     void paint_offset_toggle();
     void show_storage_error(const QString& what, const StorageError& error);
