@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,14 +47,18 @@ class FaultTest : public QObject {
         const QString path = record_path(dir.path());
         QVERIFY(write_bytes(path, old));
 
-        // One undisturbed save gives the new content and the time a save takes.
-        QElapsedTimer timer;
-        timer.start();
-        int status = 0;
-        QCOMPARE(waitpid(start_save(dir.path()), &status, 0) > 0 && WIFEXITED(status) &&
-                     WEXITSTATUS(status) == 0,
-                 true);
-        const qint64 save_us = qMax<qint64>(timer.nsecsElapsed() / 1000, 1000);
+        // Undisturbed saves give the new content and the shortest time a save
+        // takes; kills are spread over that time.
+        qint64 save_us = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(write_bytes(path, old));
+            QElapsedTimer timer;
+            timer.start();
+            int status = 0;
+            QVERIFY(waitpid(start_save(dir.path()), &status, 0) > 0 && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0);
+            save_us = qMin(save_us, qMax<qint64>(timer.nsecsElapsed() / 1000, 1000));
+        }
         const QByteArray saved = read_bytes(path);
         QVERIFY(saved.endsWith(old));
         QVERIFY(saved.startsWith("2026/12/12 9:05:07\r\nR\r\n\r\n"));
@@ -63,8 +68,9 @@ class FaultTest : public QObject {
             QVERIFY(write_bytes(path, old));
             const pid_t child = start_save(dir.path());
             QVERIFY(child > 0);
-            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us * 12 / 10)));
+            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us)));
             kill(child, SIGKILL);
+            int status = 0;
             QCOMPARE(waitpid(child, &status, 0), child);
             if (WIFSIGNALED(status))
                 ++interrupted;
@@ -78,6 +84,7 @@ class FaultTest : public QObject {
                     QFile::remove(dir.filePath(name));
             }
         }
+        qInfo("%d of 40 saves were killed before they finished", interrupted);
         QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
     }
 
