@@ -64,17 +64,21 @@ class FaultTest : public QObject {
         QVERIFY(saved.startsWith("2026/12/12 9:05:07\r\nR\r\n\r\n"));
 
         int interrupted = 0;
+        int killed_after_rename = 0;
         for (int round = 0; round < 40; ++round) {
             QVERIFY(write_bytes(path, old));
             const pid_t child = start_save(dir.path());
             QVERIFY(child > 0);
-            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us)));
+            // Slightly past the shortest save, so some kills meet the rename.
+            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us * 11 / 10)));
             kill(child, SIGKILL);
             int status = 0;
             QCOMPARE(waitpid(child, &status, 0), child);
             if (WIFSIGNALED(status))
                 ++interrupted;
             const QByteArray now = read_bytes(path);
+            if (WIFSIGNALED(status) && now == saved)
+                ++killed_after_rename;
             QVERIFY2(
                 now == old || now == saved,
                 qPrintable(QStringLiteral("round %1 left %2 bytes").arg(round).arg(now.size())));
@@ -84,7 +88,9 @@ class FaultTest : public QObject {
                     QFile::remove(dir.filePath(name));
             }
         }
-        qInfo("%d of 40 saves were killed before they finished", interrupted);
+        qInfo("%d of 40 saves were killed before they finished, %d of them after the new file "
+              "had replaced the old",
+              interrupted, killed_after_rename);
         QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
     }
 
