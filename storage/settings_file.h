@@ -20,9 +20,9 @@ struct SettingsValues {
     QString offset_caption;
 };
 
-// Read index of each line whose value the window restores.
+// Read index of each line whose value the window restores; indexes 0 to 6
+// are the seven input boxes.
 namespace settings_line {
-constexpr int first_input = 0; // indexes 0..6 are the seven input boxes
 constexpr int mode = 7;
 constexpr int font_size = 8;
 constexpr int decimal_places = 9;

@@ -219,7 +219,7 @@ void Form1::Form_Load() {
 }
 
 void Form1::apply_settings_line(int index, const QString& text) {
-    if (index < 7) {
+    if (index < settings_line::mode) {
         Text1[size_t(index)]->setText(text);
     } else if (index == settings_line::mode) {
         Combo2->setEditText(text);
