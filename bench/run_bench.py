@@ -54,12 +54,15 @@ def row(figure, ours, floor, unit, goal_ratio=None, goal_text=None):
                  "" if met is None else ("yes" if met else "NO")))
 
 
+# The same typical measurement that script/screenshot restores.
+TYPICAL_SETTINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "fixtures", "typical-settings.txt")
+
+
 def typical_settings(directory):
-    lines = ["10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6", "内径計測", "36",
-             "3", "新x3y3座標非表示",
-             "ﾌﾟﾛｸﾞﾗﾑ終了時 x1 y1 x2 y2 x3 y3 接触子直径 内径or外径計測 ﾌｫﾝﾄｻｲｽﾞ 小数桁数 "
-             "新x3y3座標表示非表示の順にﾃﾞｰﾀｰを記憶しています。",
-             "起動の際はこのﾃﾞｰﾀを読み込んで起動します。"]
+    """Writes the fixture in its stored form: code page 932, CR LF."""
+    with open(TYPICAL_SETTINGS, encoding="utf-8") as f:
+        lines = f.read().splitlines()
     with open(os.path.join(directory, "zofspcalc.ini"), "wb") as f:
         f.write("".join(l + "\r\n" for l in lines).encode("cp932"))
 
