@@ -3,6 +3,7 @@
 #include "core/numeric_text.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "ui/control_table.h"
 #include "ui/japanese_font.h"
 #include "ui/message_presenter.h"
 
@@ -23,17 +24,6 @@ namespace varnelo {
 
 namespace {
 
-// Positions and sizes are laid out in twips: 15 to a device-independent pixel.
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-const QColor light_cyan(192, 255, 255);
-const QColor light_yellow(255, 255, 192);
-const QColor yellow(255, 255, 0);
-const QColor light_orange(255, 224, 192);
-const QColor cyan(0, 255, 255);
-
 QColor button_face() {
     return QApplication::palette().color(QPalette::Button);
 }
@@ -41,34 +31,46 @@ QColor button_face() {
 constexpr qreal largest_result_font = 50;
 constexpr qreal smallest_result_font = 8;
 
-QLabel* make_label(QWidget* parent, const QString& caption, const QRect& geometry,
-                   Qt::Alignment horizontal = Qt::AlignLeft, const QColor& back_colour = QColor()) {
-    auto* label = new QLabel(caption, parent);
-    label->setGeometry(geometry);
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, back_colour.isValid() ? back_colour : button_face());
-    label->setPalette(palette);
-    return label;
-}
-
 void set_point_size(QLabel* label, qreal points) {
     QFont font = label->font();
     font.setPointSizeF(points);
     label->setFont(font);
 }
 
-QPushButton* make_button(QWidget* parent, const QString& caption, const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
+QLabel* make_label(const ControlSpec& spec, QWidget* parent) {
+    auto* label = new QLabel(spec.caption.toString(), parent);
+    label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window,
+                     spec.back_colour ? QColor(*spec.back_colour) : button_face());
+    if (spec.text_colour)
+        palette.setColor(QPalette::WindowText, QColor(*spec.text_colour));
+    label->setPalette(palette);
+    return label;
+}
+
+QLineEdit* make_input_box(const ControlSpec& spec, QWidget* parent) {
+    auto* box = new QLineEdit(spec.caption.toString(), parent);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    QPalette palette = box->palette();
+    if (spec.back_colour)
+        palette.setColor(QPalette::Base, QColor(*spec.back_colour));
+    if (spec.text_colour)
+        palette.setColor(QPalette::Text, QColor(*spec.text_colour));
+    box->setPalette(palette);
+    return box;
+}
+
+QPushButton* make_button(const ControlSpec& spec, QWidget* parent) {
+    auto* button = new QPushButton(spec.caption.toString(), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QComboBox* make_combo(QWidget* parent, const QString& text, const QRect& geometry) {
+QComboBox* make_list(const ControlSpec& spec, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert); // typed texts never join the list
@@ -79,9 +81,35 @@ QComboBox* make_combo(QWidget* parent, const QString& text, const QRect& geometr
     combo->setCompleter(nullptr);
     QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
     combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    combo->setEditText(text);
-    combo->setGeometry(geometry);
+    combo->setEditText(spec.caption.toString());
     return combo;
+}
+
+QPlainTextEdit* make_report_box(QWidget* parent) {
+    auto* report = new QPlainTextEdit(parent);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report->setTabChangesFocus(true);
+    return report;
+}
+
+QWidget* make_control(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+    case ControlKind::label:
+        return make_label(spec, parent);
+    case ControlKind::input_box:
+        return make_input_box(spec, parent);
+    case ControlKind::list:
+        return make_list(spec, parent);
+    case ControlKind::button:
+        return make_button(spec, parent);
+    case ControlKind::frame:
+        return new QGroupBox(spec.caption.toString(), parent);
+    case ControlKind::report_box:
+        return make_report_box(parent);
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace
@@ -92,84 +120,28 @@ Form1::Form1(const QString& program_dir, MessagePresenter& messages, ProcessLaun
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));
-    resize(twips(0, 0, 7095, 11415).size());
+    resize(twips_to_pixels(QRect(0, 0, 7095, 11415)).size());
     build_controls();
     set_tab_order();
 }
 
 void Form1::build_controls() {
-    // Labels first: later siblings are stacked in front, so every label lies
-    // behind the boxes, buttons and lists that overlap it.
-    Label1 = make_label(this, QStringLiteral("計測値  X                  Y"),
-                        twips(960, 120, 3255, 1695));
-    Label2 = make_label(this, QStringLiteral("１"), twips(720, 600, 135, 255));
-    Label3 = make_label(this, QStringLiteral("２"), twips(720, 1080, 135, 255));
-    Label4 = make_label(this, QStringLiteral("３"), twips(720, 1680, 135, 255));
-    Label14 = make_label(this, QStringLiteral("接触子直径"), twips(4200, 120, 1575, 255),
-                         Qt::AlignHCenter);
-    Label8 = make_label(this, QStringLiteral("X"), twips(720, 3600, 255, 255));
-    Label5 = make_label(this, QString(), twips(1080, 3000, 3255, 975), Qt::AlignLeft, yellow);
-    Label9 = make_label(this, QStringLiteral("Y"), twips(720, 4560, 255, 255));
-    Label6 = make_label(this, QString(), twips(1080, 4080, 3255, 975), Qt::AlignLeft, yellow);
-    Label10 = make_label(this, QStringLiteral("D"), twips(720, 5520, 255, 255));
-    Label7 = make_label(this, QString(), twips(1080, 5160, 3255, 975), Qt::AlignLeft, yellow);
-    for (QLabel* result : {Label5, Label6, Label7})
-        result->setFont(gothic_font(36));
-    Label16 = make_label(this, QStringLiteral("x3新座標"), twips(480, 6240, 1335, 255));
-    Label15[0] =
-        make_label(this, QString(), twips(360, 6480, 3255, 975), Qt::AlignLeft, light_orange);
-    Label17 = make_label(this, QStringLiteral("ｙ3新座標"), twips(3840, 6240, 1335, 255));
-    Label15[1] =
-        make_label(this, QString(), twips(3720, 6480, 3255, 975), Qt::AlignLeft, light_orange);
-
-    const int input_positions[7][2] = {{960, 360},  {2520, 360},  {960, 960}, {2520, 960},
-                                       {960, 1560}, {2520, 1560}, {4560, 360}};
-    for (int i = 0; i < 7; ++i) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setGeometry(twips(input_positions[i][0], input_positions[i][1], 1575, 615));
-        box->setFont(gothic_font(15.75, true));
-        box->setMaxLength(std::numeric_limits<int>::max());
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, light_cyan);
-        box->setPalette(palette);
-        box->installEventFilter(this);
-        Text1[size_t(i)] = box;
+    QWidget* frame = nullptr;
+    for (const ControlSpec& spec : control_table()) {
+        QWidget* control = make_control(spec, spec.container == Container::in_frame ? frame : this);
+        control->setObjectName(spec.name.toString());
+        control->setGeometry(twips_to_pixels(spec.twips));
+        if (spec.font.points > 0)
+            control->setFont(gothic_font(spec.font.points, spec.font.bold));
+        if (!spec.accessible_name.isEmpty())
+            control->setAccessibleName(spec.accessible_name.toString());
+        if (spec.kind == ControlKind::frame)
+            frame = control;
     }
-    Text1[6]->setText(QStringLiteral("6"));
+    bind_controls();
 
-    Combo2 = make_combo(this, QStringLiteral("内径計測"), twips(4560, 1200, 1575, 300));
-    Command1 =
-        make_button(this, QStringLiteral("中心点 XY 半径R 計算実行"), twips(840, 2220, 3615, 735));
-
-    Frame2 = new QGroupBox(QStringLiteral("計算値"), this);
-    Frame2->setGeometry(twips(4800, 1800, 1335, 3375));
-    Label11 = make_label(Frame2, QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ"), twips(120, 240, 1095, 255),
-                         Qt::AlignHCenter, light_yellow);
-    Label12 = make_label(Frame2, QStringLiteral("36"), twips(120, 480, 1095, 1935),
-                         Qt::AlignHCenter, light_yellow);
-    Label12->setFont(gothic_font(12));
-    Label13 = make_label(Frame2, QStringLiteral("小数桁数"), twips(120, 2520, 1095, 735),
-                         Qt::AlignHCenter, light_yellow);
-    Command3 = make_button(Frame2, QStringLiteral("大"), twips(240, 1080, 855, 495));
-    Command4 = make_button(Frame2, QStringLiteral("小"), twips(240, 1680, 855, 495));
-
-    // In front of the frame, centred in the light-yellow box of Label13.
-    Combo1 = make_combo(this, QStringLiteral("4"), twips(5040, 4560, 855, 300));
-
-    Command7 = make_button(this, QStringLiteral("新X3Y3座標非表示"), twips(4800, 5280, 2055, 735));
-    Command2 = make_button(this, QStringLiteral("終了"), twips(480, 7440, 6255, 735));
-    Command5 = make_button(this, QStringLiteral("計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力"),
-                           twips(600, 8280, 3015, 615));
-    Command6 = make_button(this, QStringLiteral("記録ﾃﾞｰﾀﾌｧｲﾙ表示"), twips(3600, 8280, 3135, 615));
-
-    Text2 = new QPlainTextEdit(this);
-    Text2->setGeometry(twips(480, 8880, 6135, 2295));
-    Text2->setFont(gothic_font(12));
-    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text2->setTabChangesFocus(true);
+    for (QLineEdit* box : Text1)
+        box->installEventFilter(this);
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -181,6 +153,34 @@ void Form1::build_controls() {
     // Only picking an entry runs the calculation; typed or set texts do not.
     connect(Combo1, &QComboBox::activated, this, &Form1::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &Form1::Combo2_Click);
+}
+
+template <class Control> Control* Form1::control(QStringView name) const {
+    auto* found = findChild<Control*>(name.toString());
+    Q_ASSERT(found);
+    return found;
+}
+
+void Form1::bind_controls() {
+    for (size_t i = 0; i < Text1.size(); ++i)
+        Text1[i] = control<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
+    Text2 = control<QPlainTextEdit>(u"Text2");
+    Combo1 = control<QComboBox>(u"Combo1");
+    Combo2 = control<QComboBox>(u"Combo2");
+    Frame2 = control<QGroupBox>(u"Frame2");
+    QPushButton** buttons[] = {&Command1, &Command2, &Command3, &Command4,
+                               &Command5, &Command6, &Command7};
+    for (size_t i = 0; i < std::size(buttons); ++i)
+        *buttons[i] = control<QPushButton>(QStringLiteral("Command%1").arg(i + 1));
+    QLabel** labels[] = {&Label1,  &Label2,  &Label3, &Label4,  &Label5,  &Label6,
+                         &Label7,  &Label8,  &Label9, &Label10, &Label11, &Label12,
+                         &Label13, &Label14, nullptr, &Label16, &Label17};
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        if (labels[i])
+            *labels[i] = control<QLabel>(QStringLiteral("Label%1").arg(i + 1));
+    }
+    for (size_t i = 0; i < Label15.size(); ++i)
+        Label15[i] = control<QLabel>(QStringLiteral("Label15(%1)").arg(i));
 }
 
 void Form1::set_tab_order() {
@@ -196,9 +196,9 @@ void Form1::Form_Load() {
     for (int i = 0; i <= 9; ++i)
         Combo1->addItem(QString::number(i));
     Combo1->setEditText(QStringLiteral("4"));
-    Combo2->addItem(QStringLiteral("内径計測"));
+    Combo2->addItem(inner_diameter_mode());
     Combo2->addItem(QStringLiteral("外径計測"));
-    Combo2->setEditText(QStringLiteral("内径計測"));
+    Combo2->setEditText(inner_diameter_mode());
 
     SettingsLines lines;
     if (auto error = ensure_settings_file(program_dir_)) {
@@ -285,8 +285,8 @@ void Form1::apply_display(const ResultDisplay& display) {
     Label7->setText(display.diameter);
     Label15[0]->setText(display.offset_x);
     Label15[1]->setText(display.offset_y);
-    QString report = display.report;
-    Text2->setPlainText(report.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The text box takes CR LF as one line break.
+    Text2->setPlainText(display.report);
     apply_offset_visibility(display.offsets_visible);
 }
 
@@ -380,8 +380,9 @@ void Form1::Command7_Click() {
 
 void Form1::paint_offset_toggle() {
     QPalette palette = Command7->palette();
-    palette.setColor(QPalette::Button,
-                     Command7->text() == offsets_hidden_caption() ? button_face() : cyan);
+    palette.setColor(QPalette::Button, Command7->text() == offsets_hidden_caption()
+                                           ? button_face()
+                                           : QColor(colour::cyan));
     Command7->setPalette(palette);
 }
 

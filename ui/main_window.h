@@ -64,6 +64,8 @@ class Form1 final : public QWidget {
 
   private:
     void build_controls();
+    void bind_controls();
+    template <class Control> Control* control(QStringView name) const;
     void set_tab_order();
     void apply_settings_line(int index, const QString& text);
     // `during_startup`: a restored calculation that breaks the arithmetic is
