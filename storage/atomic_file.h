@@ -20,12 +20,14 @@ class AtomicFileWriter {
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    StorageStatus open();
-    StorageStatus write(const char* data, qint64 size);
-    StorageStatus write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    [[nodiscard]] StorageStatus open();
+    [[nodiscard]] StorageStatus write(const char* data, qint64 size);
+    [[nodiscard]] StorageStatus write(const QByteArray& bytes) {
+        return write(bytes.constData(), bytes.size());
+    }
     // Renames the new content into place. Without a call to commit() the
     // old file stays as it was.
-    StorageStatus commit();
+    [[nodiscard]] StorageStatus commit();
 
   private:
     StorageError failure(const QString& reason);
@@ -34,7 +36,7 @@ class AtomicFileWriter {
     bool failed_ = false;
 };
 
-StorageStatus write_whole_file(const QString& path, const QByteArray& content);
+[[nodiscard]] StorageStatus write_whole_file(const QString& path, const QByteArray& content);
 
 // The stored files count as present only as ordinary, visible files; a
 // directory or a hidden entry of that name counts as missing.

@@ -25,7 +25,7 @@ class OldContentCopier {
   public:
     explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {}
 
-    StorageStatus copy(QFile& old_file) {
+    [[nodiscard]] StorageStatus copy(QFile& old_file) {
         const std::unique_ptr<char[]> chunk(new char[chunk_size]);
         bool any = false;
         for (;;) {
@@ -55,7 +55,7 @@ class OldContentCopier {
     // Writes the piece as it is, with an LF added after every CR that no LF
     // follows. Records almost never hold a lone CR, so a piece is usually
     // written whole without being copied.
-    StorageStatus copy_piece(const char* data, qint64 size) {
+    [[nodiscard]] StorageStatus copy_piece(const char* data, qint64 size) {
         const char* const end = data + size;
         if (pending_cr_) {
             pending_cr_ = false;

@@ -22,7 +22,8 @@ QString record_time_stamp(const QDateTime& now);
 // for byte, except that a CR not followed by LF becomes CR LF; it is
 // streamed, never held in memory whole. The file is replaced atomically: on
 // any failure it stays exactly as it was.
-StorageStatus append_record(const QString& dir, const QString& report_text, const QDateTime& now);
+[[nodiscard]] StorageStatus append_record(const QString& dir, const QString& report_text,
+                                          const QDateTime& now);
 
 struct ViewerOutcome {
     enum class Kind { started, nothing_saved_yet, failed };
@@ -33,6 +34,6 @@ struct ViewerOutcome {
 // Opens the record file in the system's text viewer (Notepad on Windows, the
 // desktop's default application for text files elsewhere) without waiting
 // for it. The path is passed as one argument, never through a shell.
-ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher);
+[[nodiscard]] ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher);
 
 } // namespace varnelo

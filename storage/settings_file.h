@@ -33,7 +33,7 @@ QString settings_path(const QString& dir);
 
 // Creates the file with its default content when no ordinary file of that
 // name exists.
-StorageStatus ensure_settings_file(const QString& dir);
+[[nodiscard]] StorageStatus ensure_settings_file(const QString& dir);
 
 struct SettingsReadResult {
     SettingsLines lines;
@@ -41,10 +41,10 @@ struct SettingsReadResult {
 };
 
 // Splits at CR or CR LF; a lone LF stays inside its line.
-SettingsReadResult read_settings_lines(const QString& dir);
+[[nodiscard]] SettingsReadResult read_settings_lines(const QString& dir);
 
 // Rewrites the whole file from `values`; on failure the old file is unchanged.
-StorageStatus write_settings(const QString& dir, const SettingsValues& values);
+[[nodiscard]] StorageStatus write_settings(const QString& dir, const SettingsValues& values);
 
 // The file's bytes for `values`, and the default file's bytes.
 QByteArray settings_content(const SettingsValues& values);

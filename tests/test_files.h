@@ -11,7 +11,7 @@ inline QByteArray read_bytes(const QString& path) {
     return file.readAll();
 }
 
-inline bool write_bytes(const QString& path, const QByteArray& bytes) {
+[[nodiscard]] inline bool write_bytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();

@@ -3,6 +3,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -25,6 +26,44 @@ QByteArray large_record_file(int records) {
         bytes += "x1:" + QByteArray::number(i) + "\t    y1:0.004\r\n\r\n";
     }
     return bytes + "Varnelo header\r\n";
+}
+
+// Every entry below `base` with its content, to show that nothing changed.
+QStringList tree(const QString& base) {
+    QStringList entries;
+    QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << QDir(base).relativeFilePath(info.filePath()) +
+                       (info.isDir()
+                            ? QStringLiteral("/")
+                            : QStringLiteral(" = ") +
+                                  QString::fromLatin1(read_bytes(info.filePath()).toHex()));
+    }
+    entries.sort();
+    return entries;
+}
+
+// Makes the program directory below `base` unusable in one of the ways a
+// desktop can; returns its path.
+enum class Unusable { names_taken_by_directories, path_is_a_file, vanished };
+
+QString make_unusable_directory(const QString& base, Unusable how) {
+    const QString dir = base + QStringLiteral("/program");
+    switch (how) {
+    case Unusable::names_taken_by_directories:
+        if (!QDir().mkpath(settings_path(dir)) || !QDir().mkpath(record_path(dir)))
+            return {};
+        break;
+    case Unusable::path_is_a_file:
+        if (!write_bytes(dir, "x"))
+            return {};
+        break;
+    case Unusable::vanished:
+        break;
+    }
+    return dir;
 }
 
 pid_t start_save(const QString& dir) {
@@ -63,6 +102,14 @@ class FaultTest : public QObject {
         QVERIFY(saved.endsWith(old));
         QVERIFY(saved.startsWith("2026/12/12 9:05:07\r\nR\r\n\r\n"));
 
+        // The kill times are random; a failing run is replayed by setting
+        // VARNELO_KILL_SEED to the seed it logged.
+        bool seed_given = false;
+        quint32 seed = qEnvironmentVariable("VARNELO_KILL_SEED").toUInt(&seed_given);
+        if (!seed_given)
+            seed = QRandomGenerator::system()->generate();
+        qInfo("kill times from seed %u", seed);
+        QRandomGenerator kill_times(seed);
         int interrupted = 0;
         int killed_after_rename = 0;
         for (int round = 0; round < 40; ++round) {
@@ -70,7 +117,7 @@ class FaultTest : public QObject {
             const pid_t child = start_save(dir.path());
             QVERIFY(child > 0);
             // Slightly past the shortest save, so some kills meet the rename.
-            usleep(useconds_t(QRandomGenerator::global()->bounded(save_us * 11 / 10)));
+            usleep(useconds_t(kill_times.bounded(save_us * 11 / 10)));
             kill(child, SIGKILL);
             int status = 0;
             QCOMPARE(waitpid(child, &status, 0), child);
@@ -79,9 +126,11 @@ class FaultTest : public QObject {
             const QByteArray now = read_bytes(path);
             if (WIFSIGNALED(status) && now == saved)
                 ++killed_after_rename;
-            QVERIFY2(
-                now == old || now == saved,
-                qPrintable(QStringLiteral("round %1 left %2 bytes").arg(round).arg(now.size())));
+            QVERIFY2(now == old || now == saved,
+                     qPrintable(QStringLiteral("round %1 (seed %2) left %3 bytes")
+                                    .arg(round)
+                                    .arg(seed)
+                                    .arg(now.size())));
             // Whatever the kill left behind is not a stored file.
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
                 if (name != QStringLiteral("sp-dbase.txt"))
@@ -94,18 +143,34 @@ class FaultTest : public QObject {
         QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
     }
 
-    void vanished_program_directory_is_an_error() {
-        QString path;
-        {
-            QTemporaryDir dir;
-            path = dir.path();
-            QVERIFY(!ensure_settings_file(path));
+    void unusable_program_directory_is_an_error_data() {
+        QTest::addColumn<Unusable>("how");
+        QTest::newRow("file names taken by directories") << Unusable::names_taken_by_directories;
+        QTest::newRow("directory path is an ordinary file") << Unusable::path_is_a_file;
+        QTest::newRow("directory has vanished") << Unusable::vanished;
+    }
+    // Every stored-file operation names the file and a reason, and leaves
+    // the disk as it was.
+    void unusable_program_directory_is_an_error() {
+        QFETCH(Unusable, how);
+        QTemporaryDir base;
+        const QString dir = make_unusable_directory(base.path(), how);
+        QVERIFY(!dir.isEmpty());
+        const QStringList before = tree(base.path());
+
+        const StorageStatus ensured = ensure_settings_file(dir);
+        const StorageStatus written = write_settings(dir, SettingsValues{});
+        const StorageStatus read = read_settings_lines(dir).error;
+        const StorageStatus appended = append_record(dir, QStringLiteral("R"), save_time);
+        for (const StorageStatus& status : {ensured, written, read, appended}) {
+            QVERIFY(status);
+            QVERIFY(!status->reason.isEmpty());
         }
-        QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(append_record(path, QStringLiteral("R"), save_time));
-        QVERIFY(write_settings(path, SettingsValues{}));
-        QVERIFY(read_settings_lines(path).error);
-        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(ensured->path, settings_path(dir));
+        QCOMPARE(written->path, settings_path(dir));
+        QCOMPARE(read->path, settings_path(dir));
+        QCOMPARE(appended->path, record_path(dir));
+        QCOMPARE(tree(base.path()), before);
     }
 
     void very_long_texts_are_stored_whole() {

@@ -3,6 +3,7 @@
 #include "storage/process_launcher.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "test_fakes.h"
 #include "test_files.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
@@ -51,15 +52,6 @@ class RecordingPresenter final : public MessagePresenter {
     QWidget* window = nullptr;
 };
 
-class RecordingLauncher final : public ProcessLauncher {
-  public:
-    bool start_detached(const QString& program, const QStringList& arguments, QString&) override {
-        starts << (QStringList{program} + arguments);
-        return true;
-    }
-    QList<QStringList> starts;
-};
-
 // Settings lines as the operator's last session left them.
 QStringList settings_lines(const QString& x1, const QString& y1, const QString& x2,
                            const QString& y2, const QString& x3, const QString& y3) {
@@ -87,6 +79,9 @@ QColor button_colour(QPushButton* button) {
     return button->palette().color(QPalette::Button);
 }
 
+const QString all_offsets_shown = QStringLiteral("shown");
+const QString all_offsets_hidden = QStringLiteral("hidden");
+
 // A window over a fresh program directory, optionally with a settings file.
 struct Fixture {
     explicit Fixture(std::optional<QStringList> settings = std::nullopt) {
@@ -94,29 +89,40 @@ struct Fixture {
             QByteArray bytes;
             for (const QString& line : *settings)
                 bytes += encode_cp932(line) + "\r\n";
-            write_bytes(settings_path(dir.path()), bytes);
+            settings_written = write_bytes(settings_path(dir.path()), bytes);
         }
         form = std::make_unique<Form1>(dir.path(), messages, launcher);
         messages.window = form.get();
     }
-    void load_and_show() {
+    // False when the window could not be set up; the test cannot go on.
+    [[nodiscard]] bool load_and_show() {
+        if (!settings_written)
+            return false;
         form->Form_Load();
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        return QTest::qWaitForWindowActive(form.get());
     }
     QStringList results() const {
         return {form->Label5->text(), form->Label6->text(), form->Label7->text(),
                 form->Label15[0]->text(), form->Label15[1]->text()};
     }
-    bool offsets_visible() const {
-        const bool visible = !form->Label15[0]->isHidden();
-        if (visible != !form->Label15[1]->isHidden() || visible != !form->Label16->isHidden() ||
-            visible != !form->Label17->isHidden())
-            qFatal("the four offset labels disagree");
-        return visible;
+    // The four offset labels show and hide together: all_offsets_shown or
+    // all_offsets_hidden, or which of them is visible when they disagree.
+    QString offsets() const {
+        const QList<QWidget*> labels{form->Label15[0], form->Label15[1], form->Label16,
+                                     form->Label17};
+        QString visible;
+        for (QWidget* label : labels)
+            visible += label->isHidden() ? u'0' : u'1';
+        if (visible == QStringLiteral("1111"))
+            return all_offsets_shown;
+        if (visible == QStringLiteral("0000"))
+            return all_offsets_hidden;
+        return QStringLiteral("mixed ") + visible;
     }
 
     QTemporaryDir dir;
+    bool settings_written = true;
     RecordingPresenter messages;
     RecordingLauncher launcher;
     std::unique_ptr<Form1> form;
@@ -165,7 +171,7 @@ class MainWindowTest : public QObject {
 
     void first_start_creates_settings_and_asks_for_input() {
         Fixture f;
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QCOMPARE(read_bytes(settings_path(f.dir.path())), default_settings_content());
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QCOMPARE(f.messages.shown[0].message.prompt, missing_prompt);
@@ -178,7 +184,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.Label12->text(), QStringLiteral("36"));
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
-        QVERIFY(!f.offsets_visible());
+        QCOMPARE(f.offsets(), all_offsets_hidden);
         QCOMPARE(w.Combo1->count(), 10);
         QCOMPARE(w.Combo1->itemText(9), QStringLiteral("9"));
         QCOMPARE(w.Combo2->count(), 2);
@@ -240,12 +246,12 @@ class MainWindowTest : public QObject {
         QFETCH(bool, cyan);
         QFETCH(QStringList, prompts);
         Fixture f(settings);
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QCOMPARE(f.messages.prompts(), prompts);
         QCOMPARE(f.results(), results);
         if (results[0].isEmpty())
             QVERIFY(f.form->Text2->toPlainText().isEmpty());
-        QCOMPARE(f.offsets_visible(), offsets_visible);
+        QCOMPARE(f.offsets(), offsets_visible ? all_offsets_shown : all_offsets_hidden);
         QCOMPARE(f.form->Command7->text(), caption);
         QCOMPARE(button_colour(f.form->Command7),
                  cyan ? QColor(0, 255, 255) : QApplication::palette().color(QPalette::Button));
@@ -253,7 +259,7 @@ class MainWindowTest : public QObject {
 
     void empty_settings_file_keeps_design_values() {
         Fixture f(QStringList{});
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QCOMPARE(f.form->Combo1->currentText(), QStringLiteral("4"));
         QCOMPARE(f.form->Combo2->currentText(), QStringLiteral("内径計測"));
         QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
@@ -263,7 +269,7 @@ class MainWindowTest : public QObject {
         QStringList settings = circle_settings();
         settings[8] = QStringLiteral("abc");
         Fixture f(settings);
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QCOMPARE(f.form->Label12->text(), QStringLiteral("abc"));
         for (QLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7})
             QCOMPARE(l->font().pointSizeF(), 36.0);
@@ -272,7 +278,7 @@ class MainWindowTest : public QObject {
 
     void command1_and_list_picks_recalculate_typing_does_not() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         QCOMPARE(w.Label7->text(), QStringLiteral("20.142"));
 
@@ -314,7 +320,7 @@ class MainWindowTest : public QObject {
 
     void rejected_calculation_keeps_previous_results() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         const QString report = w.Text2->toPlainText();
         w.Text1[0]->setText(QStringLiteral("1"));
@@ -328,12 +334,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("直線エラーです"));
         QCOMPARE(f.results(), (QStringList{"5", "5", "20.142", "-5", "5"}));
         QCOMPARE(w.Text2->toPlainText(), report);
-        QVERIFY(f.offsets_visible());
+        QCOMPARE(f.offsets(), all_offsets_shown);
     }
 
     void save_record_writes_report_and_confirms() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         w.Text2->appendPlainText(QStringLiteral("note"));
         QTest::mouseClick(w.Command5, Qt::LeftButton);
@@ -358,7 +364,7 @@ class MainWindowTest : public QObject {
 
     void failed_save_is_reported_and_keeps_running() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sp-dbase.txt")));
         QTest::mouseClick(f.form->Command5, Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), size_t(1));
@@ -370,7 +376,7 @@ class MainWindowTest : public QObject {
 
     void viewer_opens_the_record_file() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QTest::mouseClick(f.form->Command6, Qt::LeftButton);
         QCOMPARE(f.launcher.starts.size(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
@@ -382,7 +388,7 @@ class MainWindowTest : public QObject {
 
     void exit_button_saves_settings_and_ends() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         QSignalSpy exit(&w, &Form1::exit_requested);
         w.Text1[0]->setText(QStringLiteral(" 0.0 "));
@@ -403,7 +409,7 @@ class MainWindowTest : public QObject {
 
     void closing_the_window_writes_nothing() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         const QByteArray before = read_bytes(settings_path(f.dir.path()));
         f.form->Text1[0]->setText(QStringLiteral("99"));
         QVERIFY(f.form->close());
@@ -412,7 +418,7 @@ class MainWindowTest : public QObject {
 
     void failed_settings_write_keeps_the_window_open() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QVERIFY(QFile::remove(settings_path(f.dir.path())));
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("zofspcalc.ini")));
         QSignalSpy exit(f.form.get(), &Form1::exit_requested);
@@ -425,7 +431,7 @@ class MainWindowTest : public QObject {
 
     void vanished_program_directory_keeps_the_window_running() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         QVERIFY(QDir(f.dir.path()).removeRecursively());
         QSignalSpy exit(f.form.get(), &Form1::exit_requested);
         QTest::mouseClick(f.form->Command5, Qt::LeftButton);
@@ -440,7 +446,7 @@ class MainWindowTest : public QObject {
 
     void megabyte_input_survives_exit_and_restart() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         const QString long_text = QString(1 << 20, u'1');
         f.form->Text1[6]->setText(long_text);
         f.form->Combo1->setEditText(long_text);
@@ -488,7 +494,7 @@ class MainWindowTest : public QObject {
         QStringList settings = circle_settings();
         settings[8] = start;
         Fixture f(settings);
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         QCOMPARE(w.Label12->text(), start);
         for (qsizetype i = 0; i < presses.size(); ++i) {
@@ -502,18 +508,18 @@ class MainWindowTest : public QObject {
 
     void offset_toggle_switches_caption_colour_and_report() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         QCOMPARE(w.Text2->toPlainText().count(u'\n'), 6);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
-        QVERIFY(!f.offsets_visible());
+        QCOMPARE(f.offsets(), all_offsets_hidden);
         QCOMPARE(w.Text2->toPlainText().count(u'\n'), 5);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), shown_caption);
         QCOMPARE(button_colour(w.Command7), QColor(0, 255, 255));
-        QVERIFY(f.offsets_visible());
+        QCOMPARE(f.offsets(), all_offsets_shown);
         QVERIFY(w.Text2->toPlainText().endsWith(QStringLiteral("新x3座標値:-5\t新y3座標値:5")));
     }
 
@@ -522,16 +528,17 @@ class MainWindowTest : public QObject {
         settings[10] = QStringLiteral("nothing");
         settings[1] = QStringLiteral("abc");
         Fixture f(settings);
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         QCOMPARE(w.Command7->text(), design_caption);
-        QVERIFY(f.offsets_visible());
+        QCOMPARE(f.offsets(), all_offsets_shown);
         f.messages.shown.clear();
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
         QCOMPARE(f.messages.prompts(), QStringList{QStringLiteral("Y１に数字を認識できません")});
-        QVERIFY(f.offsets_visible()); // the calculation never reached its visibility step
+        QCOMPARE(f.offsets(),
+                 all_offsets_shown); // the calculation never reached its visibility step
     }
 
     void enter_moves_to_the_next_input_box_data() {
@@ -555,7 +562,7 @@ class MainWindowTest : public QObject {
         QFETCH(int, modifiers);
         QFETCH(int, to);
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         w.Text1[3]->setText(QStringLiteral("1")); // would change results if calculated
         w.Text1[size_t(from)]->setFocus();
@@ -568,7 +575,7 @@ class MainWindowTest : public QObject {
 
     void keyboard_alone_measures_saves_and_exits() {
         Fixture f;
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         f.messages.shown.clear();
         Form1& w = *f.form;
         const char* typed[] = {"0", "10", "10", "0", "-10", "0"};
@@ -606,7 +613,7 @@ class MainWindowTest : public QObject {
 
     void tab_follows_the_design_order() {
         Fixture f(circle_settings());
-        f.load_and_show();
+        QVERIFY(f.load_and_show());
         Form1& w = *f.form;
         const QList<QWidget*> order{w.Text1[0], w.Text1[1], w.Text1[2], w.Text1[3], w.Text1[4],
                                     w.Text1[5], w.Text1[6], w.Command1, w.Command2, w.Command3,

@@ -21,7 +21,7 @@ class ProgramDirectoryTest : public QObject {
                     .isEmpty());
     }
 
-    void unwritable_program_directory_falls_back_to_user_data() {
+    void unwritable_program_directory_falls_back_to_the_user_data_directory() {
         QTemporaryDir dir;
         // Root may write anywhere, so make the directory impossible instead:
         // a path below an ordinary file.

@@ -1,5 +1,6 @@
 #include "file_size_limit.h"
 #include "storage/record_file.h"
+#include "test_fakes.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -13,22 +14,6 @@ namespace {
 const QByteArray header = QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e");
 const QDateTime first_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 const QDateTime second_time(QDate(2026, 12, 13), QTime(14, 30, 0));
-
-class RecordingLauncher final : public ProcessLauncher {
-  public:
-    bool start_detached(const QString& p, const QStringList& a, QString& error) override {
-        program = p;
-        arguments = a;
-        ++starts;
-        if (!succeed)
-            error = QStringLiteral("no such program");
-        return succeed;
-    }
-    QString program;
-    QStringList arguments;
-    int starts = 0;
-    bool succeed = true;
-};
 
 } // namespace
 
@@ -121,24 +106,6 @@ class RecordFileTest : public QObject {
         }
     }
 
-    void directory_named_like_the_file_is_an_error() {
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sp-dbase.txt")));
-        const auto error = append_record(dir.path(), QStringLiteral("R"), first_time);
-        QVERIFY(error);
-        QCOMPARE(error->path, record_path(dir.path()));
-        QVERIFY(!error->reason.isEmpty());
-        QVERIFY(QFileInfo(record_path(dir.path())).isDir());
-    }
-
-    void unwritable_directory_is_an_error() {
-        QTemporaryDir dir;
-        const QString not_a_directory = dir.filePath(QStringLiteral("plain-file"));
-        QVERIFY(write_bytes(not_a_directory, "x"));
-        QVERIFY(append_record(not_a_directory, QStringLiteral("R"), first_time));
-        QCOMPARE(read_bytes(not_a_directory), QByteArray("x"));
-    }
-
     void full_disk_leaves_the_old_file() {
         QTemporaryDir dir;
         QByteArray old;
@@ -164,10 +131,10 @@ class RecordFileTest : public QObject {
         RecordingLauncher launcher;
         const auto outcome = open_record_viewer(dir, launcher);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
-        QCOMPARE(launcher.starts, 1);
-        QVERIFY2(launcher.program.endsWith(QStringLiteral("/xdg-open")),
-                 qPrintable(launcher.program));
-        QCOMPARE(launcher.arguments, QStringList{record_path(dir)});
+        QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY2(launcher.starts[0][0].endsWith(QStringLiteral("/xdg-open")),
+                 qPrintable(launcher.starts[0][0]));
+        QCOMPARE(launcher.starts[0].mid(1), QStringList{record_path(dir)});
     }
 
     void viewer_without_records_says_so() {
@@ -175,14 +142,14 @@ class RecordFileTest : public QObject {
         RecordingLauncher launcher;
         QCOMPARE(open_record_viewer(dir.path(), launcher).kind,
                  ViewerOutcome::Kind::nothing_saved_yet);
-        QCOMPARE(launcher.starts, 0);
+        QVERIFY(launcher.starts.isEmpty());
     }
 
     void viewer_start_failure_is_reported() {
         QTemporaryDir dir;
         QVERIFY(!append_record(dir.path(), QStringLiteral("R"), first_time));
         RecordingLauncher launcher;
-        launcher.succeed = false;
+        launcher.failure_reason = QStringLiteral("no such program");
         const auto outcome = open_record_viewer(dir.path(), launcher);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
         QCOMPARE(outcome.error.reason, QStringLiteral("no such program"));

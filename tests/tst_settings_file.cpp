@@ -128,28 +128,6 @@ class SettingsFileTest : public QObject {
         QCOMPARE(read.lines, lines);
     }
 
-    void directory_named_like_the_file_is_an_error() {
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zofspcalc.ini")));
-        const auto created = ensure_settings_file(dir.path());
-        QVERIFY(created);
-        QCOMPARE(created->path, settings_path(dir.path()));
-        QVERIFY(!created->reason.isEmpty());
-        QVERIFY(read_settings_lines(dir.path()).error);
-        QVERIFY(write_settings(dir.path(), sample_values()));
-        QVERIFY(QFileInfo(settings_path(dir.path())).isDir());
-    }
-
-    void missing_directory_is_an_error() {
-        QTemporaryDir dir;
-        QVERIFY(write_bytes(dir.filePath(QStringLiteral("plain-file")), "x"));
-        const QString under_a_file = dir.filePath(QStringLiteral("plain-file"));
-        QVERIFY(ensure_settings_file(under_a_file));
-        QVERIFY(read_settings_lines(under_a_file).error);
-        QVERIFY(write_settings(under_a_file, sample_values()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
-    }
-
     void full_disk_leaves_the_old_file() {
         QTemporaryDir dir;
         const QByteArray old = default_settings_content();

@@ -1,0 +1,21 @@
+# Qt Test takes every slot whose name ends in "_data" as the data function of
+# the test of the same name without it, and never runs it as a test. A test
+# named "..._data" by accident is silently skipped; fail instead.
+file(GLOB sources "${TEST_SOURCE_DIR}/tst_*.cpp")
+set(orphans "")
+foreach(source IN LISTS sources)
+  file(READ "${source}" text)
+  string(REGEX MATCHALL "void [A-Za-z0-9_]+_data\\(\\)" data_functions "${text}")
+  foreach(data_function IN LISTS data_functions)
+    string(REGEX REPLACE "void ([A-Za-z0-9_]+)_data\\(\\)" "\\1" test "${data_function}")
+    string(FIND "${text}" "void ${test}()" found)
+    if(found EQUAL -1)
+      get_filename_component(name "${source}" NAME)
+      list(APPEND orphans "${name}: ${test}_data() has no ${test}() and never runs")
+    endif()
+  endforeach()
+endforeach()
+if(orphans)
+  list(JOIN orphans "\n" message)
+  message(FATAL_ERROR "${message}")
+endif()
