@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <variant>
 
 namespace varnelo {
 
@@ -49,6 +51,53 @@ struct Point {
     double x, y;
 };
 
+// The seven inputs as numbers.
+struct MeasuredValues {
+    Point p1, p2, p3;
+    double tip = 0;
+};
+
+// Converts the seven texts in the order the operator is told about them:
+// the X values, then the Y values, then the tip diameter. Gives the
+// rejection of the first text that is not a number.
+std::variant<MeasuredValues, CalculationOutcome> parse_values(const MeasurementInput& in) {
+    MeasuredValues v;
+    const struct {
+        const QString& text;
+        double& value;
+        const char16_t* prompt;
+    } conversions[] = {
+        {in.x1, v.p1.x, u"X１に数字を認識できません"},
+        {in.x2, v.p2.x, u"X２に数字を認識できません"},
+        {in.x3, v.p3.x, u"X３に数字を認識できません"},
+        {in.y1, v.p1.y, u"Y１に数字を認識できません"},
+        {in.y2, v.p2.y, u"Y２に数字を認識できません"},
+        {in.y3, v.p3.y, u"Y３に数字を認識できません"},
+        {in.tip_diameter, v.tip, u"接触子直径に数字を認識できません"},
+    };
+    for (const auto& conversion : conversions) {
+        const auto parsed = parse_numeric_text(conversion.text);
+        if (!parsed)
+            return rejection(QString::fromUtf16(conversion.prompt), character_error_title);
+        conversion.value = *parsed;
+    }
+    return v;
+}
+
+// The two chords whose perpendicular bisectors meet in the centre: (a, b)
+// and (c, e), chosen so that the second is never horizontal.
+struct Chords {
+    Point a, b, c, e;
+};
+
+std::optional<Chords> select_chords(Point p1, Point p2, Point p3) {
+    if (p2.y - p3.y != 0)
+        return Chords{p1, p2, p2, p3};
+    if (p1.y - p2.y != 0)
+        return Chords{p2, p3, p1, p2};
+    return std::nullopt;
+}
+
 // The three points lie on one line, or two of them coincide, when the cross
 // product of the two chords from P1 vanishes relative to their lengths. The
 // tolerance covers the rounding of the cross product itself, so points that
@@ -67,6 +116,21 @@ Shape classify(Point p1, Point p2, Point p3) {
     return Shape::circle;
 }
 
+// The grouping below fixes the order of the floating-point operations, and
+// with it the last bits of every result. The chords are known not to be
+// parallel (classify), so the divisor is not zero.
+Point centre_of(const Chords& ch) {
+    const Point a = ch.a, b = ch.b, c = ch.c, e = ch.e;
+    const double k1 = ((square(a.x) - square(b.x)) + square(a.y)) - square(b.y);
+    const double k2 = ((square(c.x) - square(e.x)) + square(c.y)) - square(e.y);
+    const double divisor = 2 * ((a.x - b.x) - ((a.y - b.y) * (c.x - e.x)) / (c.y - e.y));
+    const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
+    const double cy =
+        ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) - square(e.y)) /
+        (2 * (c.y - e.y));
+    return {cx, cy};
+}
+
 } // namespace
 
 CalculationOutcome compute_circle(const MeasurementInput& in) {
@@ -79,44 +143,19 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
         return outcome;
     }
 
-    const struct {
-        const QString& text;
-        const char16_t* prompt;
-    } numeric_checks[] = {
-        {in.x1, u"X１に数字を認識できません"},
-        {in.x2, u"X２に数字を認識できません"},
-        {in.x3, u"X３に数字を認識できません"},
-        {in.y1, u"Y１に数字を認識できません"},
-        {in.y2, u"Y２に数字を認識できません"},
-        {in.y3, u"Y３に数字を認識できません"},
-        {in.tip_diameter, u"接触子直径に数字を認識できません"},
-    };
-    double value[7];
-    for (size_t i = 0; i < std::size(numeric_checks); ++i) {
-        const auto parsed = parse_numeric_text(numeric_checks[i].text);
-        if (!parsed)
-            return rejection(QString::fromUtf16(numeric_checks[i].prompt), character_error_title);
-        value[i] = *parsed;
-    }
+    auto parsed = parse_values(in);
+    if (auto* rejected = std::get_if<CalculationOutcome>(&parsed))
+        return std::move(*rejected);
+    const MeasuredValues& v = std::get<MeasuredValues>(parsed);
 
     if ((in.x1 == in.x2 && in.x2 == in.x3) || (in.y1 == in.y2 && in.y2 == in.y3))
         return rejection(QStringLiteral("x1 x2 x3 が同じで  エラー"), straight_line_title);
 
-    const Point p1{value[0], value[3]};
-    const Point p2{value[1], value[4]};
-    const Point p3{value[2], value[5]};
-    const double tip = value[6];
-
-    Point a, b, c, e;
-    if (p2.y - p3.y != 0) {
-        a = p1, b = p2, c = p2, e = p3;
-    } else if (p1.y - p2.y != 0) {
-        a = p2, b = p3, c = p1, e = p2;
-    } else {
+    const auto chords = select_chords(v.p1, v.p2, v.p3);
+    if (!chords)
         return rejection(QStringLiteral("y1 y2 y3 が同じで  エラー"), straight_line_title);
-    }
 
-    switch (classify(p1, p2, p3)) {
+    switch (classify(v.p1, v.p2, v.p3)) {
     case Shape::collinear:
         return collinear_rejection();
     case Shape::overflow:
@@ -125,27 +164,16 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
         break;
     }
 
-    // The grouping below fixes the order of the floating-point operations, and
-    // with it the last bits of every result.
-    const double k1 = ((square(a.x) - square(b.x)) + square(a.y)) - square(b.y);
-    const double k2 = ((square(c.x) - square(e.x)) + square(c.y)) - square(e.y);
-    const double divisor = 2 * ((a.x - b.x) - ((a.y - b.y) * (c.x - e.x)) / (c.y - e.y));
-    if (divisor == 0)
-        return collinear_rejection();
-    const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
-    const double cy =
-        ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) - square(e.y)) /
-        (2 * (c.y - e.y));
-
-    const double traced = 2 * std::sqrt(square(p1.x - cx) + square(p1.y - cy));
-    const double dia = in.mode == inner_diameter_mode() ? traced + tip : traced - tip;
+    const Point centre = centre_of(*chords);
+    const double traced = 2 * std::sqrt(square(v.p1.x - centre.x) + square(v.p1.y - centre.y));
+    const double dia = in.mode == inner_diameter_mode() ? traced + v.tip : traced - v.tip;
 
     CalculationOutcome outcome;
     outcome.kind = CalculationOutcome::Kind::computed;
-    outcome.result = {cx, cy, dia, p3.x - cx, p3.y - cy};
+    outcome.result = {centre.x, centre.y, dia, v.p3.x - centre.x, v.p3.y - centre.y};
     const CircleResult& r = outcome.result;
-    for (double v : {r.cx, r.cy, r.dia, r.ox, r.oy, traced}) {
-        if (!std::isfinite(v))
+    for (double value : {r.cx, r.cy, r.dia, r.ox, r.oy, traced}) {
+        if (!std::isfinite(value))
             return overflow_rejection();
     }
     return outcome;

@@ -2,6 +2,7 @@
 #include "core/circle_calc.h"
 
 #include <QTest>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,9 @@ namespace {
 
 const QString inner = QStringLiteral("内径計測");
 const QString outer = QStringLiteral("外径計測");
+const QString straight_line_prompt =
+    QStringLiteral("3点が一直線上にあるか、2点が同じ位置にあるため、円を計算できません。\n"
+                   "測定点を確認してください。");
 
 MeasurementInput input(QString x1, QString y1, QString x2, QString y2, QString x3, QString y3,
                        QString tip, QString mode = QStringLiteral("内径計測"),
@@ -23,6 +27,13 @@ MeasurementInput input(QString x1, QString y1, QString x2, QString y2, QString x
 
 bool same_bits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every bit of a double, as in the hexfloat literals below.
+QString hex_text(double v) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::hex).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 } // namespace
@@ -83,42 +94,50 @@ class CircleCalcTest : public QObject {
     }
 
     // The centre must come out of exactly this order of operations, so that
-    // results agree to the last bit with the established formula.
+    // results agree to the last bit with the established formula. The
+    // expected bits were worked out once, outside this program, by carrying
+    // out that grouping step by step in IEEE doubles (Python floats,
+    // math.pow for squares). The textbook determinant form of the same
+    // centre gives other last bits for every row, and the exact centre of
+    // the typed points (in rationals) lies within 67 units in the last place.
     void centre_follows_the_fixed_grouping_data() {
         QTest::addColumn<MeasurementInput>("in");
+        QTest::addColumn<double>("cx");
+        QTest::addColumn<double>("cy");
+        QTest::addColumn<double>("dia");
+        QTest::addColumn<double>("ox");
+        QTest::addColumn<double>("oy");
         QTest::newRow("first selection, awkward decimals")
-            << input("0.1", "0.7", "10.3", "-0.2", "0.9", "9.7", "0");
+            << input("0.1", "0.7", "10.3", "-0.2", "0.9", "9.7", "0") << 0x1.6631ce31ce31ep+2
+            << 0x1.2fce0fce0fce1p+2 << 0x1.b4db137a876dap+3 << -0x1.2c98349834984p+2
+            << 0x1.3cfebcfebcfebp+2;
         QTest::newRow("second selection, awkward decimals")
-            << input("0.3", "10.1", "9.7", "0.1", "-10.3", "0.1", "0");
+            << input("0.3", "10.1", "9.7", "0.1", "-10.3", "0.1", "0") << -0x1.3333333333340p-2
+            << 0x1.e353f7ced9146p-4 << 0x1.400021f94d3e2p+4 << -0x1.4000000000000p+3
+            << -0x1.26e978d4fdeb0p-6;
         QTest::newRow("large offsets from origin")
-            << input("1000.123", "2000.456", "1010.789", "2000.001", "1000.5", "2010.333", "0");
+            << input("1000.123", "2000.456", "1010.789", "2000.001", "1000.5", "2010.333", "0")
+            << 0x1.f6d575b5913b6p+9 << 0x1.f54c29ea6f9dep+10 << 0x1.d29b0d021841cp+3
+            << -0x1.4abadac89db00p+2 << 0x1.4925f4cbc6800p+2;
     }
     void centre_follows_the_fixed_grouping() {
         QFETCH(MeasurementInput, in);
-        const double x1 = in.x1.toDouble(), y1 = in.y1.toDouble(), x2 = in.x2.toDouble(),
-                     y2 = in.y2.toDouble(), x3 = in.x3.toDouble(), y3 = in.y3.toDouble();
-        double xa, ya, xb, yb, xc, yc, xe, ye;
-        if (y2 - y3 != 0) {
-            xa = x1, ya = y1, xb = x2, yb = y2, xc = x2, yc = y2, xe = x3, ye = y3;
-        } else {
-            xa = x2, ya = y2, xb = x3, yb = y3, xc = x1, yc = y1, xe = x2, ye = y2;
-        }
-        auto sq = [](double v) { return std::pow(v, 2); };
-        const double k1 = ((sq(xa) - sq(xb)) + sq(ya)) - sq(yb);
-        const double k2 = ((sq(xc) - sq(xe)) + sq(yc)) - sq(ye);
-        const double cx = (k1 - ((ya - yb) * k2) / (yc - ye)) /
-                          (2 * ((xa - xb) - ((ya - yb) * (xc - xe)) / (yc - ye)));
-        const double cy =
-            ((((sq(xc) - sq(xe)) - (2 * (xc - xe)) * cx) + sq(yc)) - sq(ye)) / (2 * (yc - ye));
-        const double dia = 2 * std::sqrt(sq(x1 - cx) + sq(y1 - cy));
-
+        QFETCH(double, cx);
+        QFETCH(double, cy);
+        QFETCH(double, dia);
+        QFETCH(double, ox);
+        QFETCH(double, oy);
         const auto outcome = compute_circle(in);
         QCOMPARE(outcome.kind, Kind::computed);
-        QVERIFY(same_bits(outcome.result.cx, cx));
-        QVERIFY(same_bits(outcome.result.cy, cy));
-        QVERIFY(same_bits(outcome.result.dia, dia));
-        QVERIFY(same_bits(outcome.result.ox, x3 - cx));
-        QVERIFY(same_bits(outcome.result.oy, y3 - cy));
+        const CircleResult& r = outcome.result;
+        const QList<double> actual{r.cx, r.cy, r.dia, r.ox, r.oy};
+        const QList<double> expected{cx, cy, dia, ox, oy};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QVERIFY2(same_bits(actual[i], expected[i]),
+                     qPrintable(QStringLiteral("value %1: %2, expected %3")
+                                    .arg(i)
+                                    .arg(hex_text(actual[i]), hex_text(expected[i]))));
+        }
     }
 
     void reports_first_failed_check_data() {
@@ -191,30 +210,42 @@ class CircleCalcTest : public QObject {
     void rejects_points_that_define_no_circle_data() {
         QTest::addColumn<MeasurementInput>("in");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<MessageIcon>("icon");
         const QString line = QStringLiteral("直線エラーです");
         const QString calc = QStringLiteral("計算エラーです");
+        const MessageIcon question = MessageIcon::question;
         QTest::newRow("three distinct points on a slanted line")
-            << input("0", "0", "1", "1", "2", "2", "6") << line;
+            << input("0", "0", "1", "1", "2", "2", "6") << line << question;
         QTest::newRow("slanted line with inexact decimals")
-            << input("0", "0", "0.1", "0.1", "0.3", "0.3", "6") << line;
+            << input("0", "0", "0.1", "0.1", "0.3", "0.3", "6") << line << question;
         QTest::newRow("vertical line, x typed differently")
-            << input("1", "0", "1.0", "5", "1", "9", "6") << line;
-        QTest::newRow("P1 equals P2") << input("1", "2", "1", "2", "5", "7", "6") << line;
+            << input("1", "0", "1.0", "5", "1", "9", "6") << line << question;
+        // In doubles the chords' cross product is 2.4e-17, six rounding units
+        // of their lengths, not 0.
+        QTest::newRow("collinear as typed, not in binary")
+            << input("0.2", "1.88", "0.3", "1.97", "0.1", "1.79", "6") << line << question;
+        QTest::newRow("P1 equals P2")
+            << input("1", "2", "1", "2", "5", "7", "6") << line << question;
         QTest::newRow("P1 equals P3 typed differently")
-            << input("1", "2", "4", "9", "1.0", "2.0", "6") << line;
+            << input("1", "2", "4", "9", "1.0", "2.0", "6") << line << question;
         QTest::newRow("P2 equals P3 on the second chord selection")
-            << input("0", "5", "3", "1", "3.0", "1", "6") << line;
-        QTest::newRow("squares overflow")
-            << input("1e200", "0", "-1e200", "0", "0", "1e200", "0") << calc;
+            << input("0", "5", "3", "1", "3.0", "1", "6") << line << question;
+        QTest::newRow("squares overflow") << input("1e200", "0", "-1e200", "0", "0", "1e200", "0")
+                                          << calc << MessageIcon::warning;
     }
     void rejects_points_that_define_no_circle() {
         QFETCH(MeasurementInput, in);
         QFETCH(QString, title);
+        QFETCH(MessageIcon, icon);
         const auto outcome = compute_circle(in);
         QCOMPARE(outcome.kind, Kind::rejected);
         QVERIFY(outcome.arithmetic_failure);
         QCOMPARE(outcome.message.title, title);
-        QVERIFY(!outcome.message.prompt.isEmpty());
+        QCOMPARE(outcome.message.icon, icon);
+        if (title == QStringLiteral("直線エラーです"))
+            QCOMPARE(outcome.message.prompt, straight_line_prompt);
+        else
+            QVERIFY(!outcome.message.prompt.isEmpty());
     }
 
     void rounds_halves_upwards_data() {
@@ -239,9 +270,11 @@ class CircleCalcTest : public QObject {
     }
 
     void fractional_places_follow_the_formula() {
-        // 10^1.5 is not a power of ten, but the steps stay the same.
-        const double q = (1.2345 + std::pow(0.1, 2.5) * 5) * std::pow(10.0, 1.5);
-        QVERIFY(same_bits(round_to_places(1.2345, 1.5), std::floor(q) / std::pow(10.0, 1.5)));
+        // 10^1.5 is not a power of ten, but the steps stay the same:
+        // floor((1.2345 + 5 * 0.1^2.5) * 10^1.5) / 10^1.5 = 39 / 10^1.5,
+        // worked to 50 digits: 1.23328828746566793947956848..., whose
+        // nearest double is this one.
+        QVERIFY(same_bits(round_to_places(1.2345, 1.5), 0x1.3bb8c7fd3473bp+0));
     }
 
     void composes_report_data() {
@@ -290,27 +323,39 @@ class CircleCalcTest : public QObject {
         QVERIFY(!d.report.endsWith(u'\n'));
     }
 
+    // Centre (5, 5), diameter 2·√50 = 14.1421356237309505; the rounded
+    // values were worked to 60 digits by hand from the rounding steps.
     void decimal_places_outcomes_data() {
         QTest::addColumn<QString>("places");
-        QTest::addColumn<bool>("displayed");
-        QTest::addColumn<bool>("failed");
-        QTest::newRow("letters end silently") << "abc" << false << false;
-        QTest::newRow("empty ends silently") << "" << false << false;
-        QTest::newRow("400 overflows") << "400" << false << true;
-        QTest::newRow("-400 overflows") << "-400" << false << true;
-        QTest::newRow("list entry 9") << "9" << true << false;
-        QTest::newRow("typed fraction") << " 2.5 " << true << false;
+        QTest::addColumn<QStringList>("centre_x_and_diameter"); // empty: nothing displayed
+        QTest::addColumn<QString>("failure");                   // empty: no message
+        const QString overflow = QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                                                "小数桁数を 0 から 9 の範囲で選んでください。");
+        QTest::newRow("letters end silently") << "abc" << QStringList{} << QString();
+        QTest::newRow("empty ends silently") << "" << QStringList{} << QString();
+        QTest::newRow("400 overflows") << "400" << QStringList{} << overflow.arg(u"400");
+        QTest::newRow("-400 overflows") << "-400" << QStringList{} << overflow.arg(u"-400");
+        QTest::newRow("list entry 9") << "9" << QStringList{"5", "14.142135624"} << QString();
+        QTest::newRow("typed fraction is used unchanged")
+            << " 2.5 " << QStringList{"4.99956098072621", "14.141705696273"} << QString();
     }
     void decimal_places_outcomes() {
         QFETCH(QString, places);
-        QFETCH(bool, displayed);
-        QFETCH(bool, failed);
+        QFETCH(QStringList, centre_x_and_diameter);
+        QFETCH(QString, failure);
         const auto in = input("0", "0", "10", "0", "0", "10", "0", inner, places);
         const auto outcome = round_and_report(in, compute_circle(in).result, true);
-        QCOMPARE(outcome.display.has_value(), displayed);
-        QCOMPARE(outcome.failure.has_value(), failed);
-        if (failed)
-            QCOMPARE(outcome.failure->title, QStringLiteral("計算エラーです"));
+        QCOMPARE(outcome.display.has_value(), !centre_x_and_diameter.isEmpty());
+        if (outcome.display) {
+            QCOMPARE((QStringList{outcome.display->centre_x, outcome.display->diameter}),
+                     centre_x_and_diameter);
+            QVERIFY(outcome.display->report.contains(
+                QStringLiteral("\t直径:") + centre_x_and_diameter[1] + QStringLiteral("\r\n")));
+        }
+        QCOMPARE(outcome.failure.has_value(), !failure.isEmpty());
+        if (outcome.failure)
+            QCOMPARE(*outcome.failure, (ValidationMessage{failure, QStringLiteral("計算エラーです"),
+                                                          MessageIcon::warning}));
     }
 
     void offset_visibility_follows_the_caption_data() {

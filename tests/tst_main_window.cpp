@@ -331,7 +331,11 @@ class MainWindowTest : public QObject {
         w.Text1[5]->setText(QStringLiteral("3"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), size_t(1));
-        QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("直線エラーです"));
+        QCOMPARE(
+            f.messages.shown[0].message,
+            (ValidationMessage{QStringLiteral("3点が一直線上にあるか、2点が同じ位置にあるため、"
+                                              "円を計算できません。\n測定点を確認してください。"),
+                               QStringLiteral("直線エラーです"), MessageIcon::question}));
         QCOMPARE(f.results(), (QStringList{"5", "5", "20.142", "-5", "5"}));
         QCOMPARE(w.Text2->toPlainText(), report);
         QCOMPARE(f.offsets(), all_offsets_shown);
