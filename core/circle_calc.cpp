@@ -193,11 +193,49 @@ class PlacesRounder {
         const double f = std::floor(q);
         return f / scale_;
     }
+    // False when a power of ten for these places leaves the range of a
+    // double (400 or -400 places): no value can be rounded then.
+    bool usable() const { return std::isfinite(half_) && std::isfinite(scale_) && scale_ != 0; }
 
   private:
     double half_;
     double scale_;
 };
+
+// Names what could not be rounded: the number of places itself, or else the
+// first result too large to round to that many places (a huge tip diameter
+// makes only the diameter overflow).
+std::optional<ValidationMessage> rounding_failure(const QString& places_text,
+                                                  const PlacesRounder& round,
+                                                  const CircleResult& rounded) {
+    if (!round.usable()) {
+        return ValidationMessage{QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                                                "小数桁数を 0 から 9 の範囲で選んでください。")
+                                     .arg(places_text),
+                                 calculation_error_title, MessageIcon::warning};
+    }
+    const struct {
+        double value;
+        const char16_t* name;
+        const char16_t* advice;
+    } results[] = {
+        {rounded.cx, u"中心X", u"測定値を確認してください。"},
+        {rounded.cy, u"中心Y", u"測定値を確認してください。"},
+        {rounded.dia, u"直径", u"接触子直径と測定値を確認してください。"},
+        {rounded.ox, u"新x3座標値", u"測定値を確認してください。"},
+        {rounded.oy, u"新y3座標値", u"測定値を確認してください。"},
+    };
+    for (const auto& result : results) {
+        if (!std::isfinite(result.value)) {
+            return ValidationMessage{
+                QStringLiteral("%1の計算結果を小数桁数「%2」で丸めると、数値の範囲を超えます。\n%3")
+                    .arg(QString::fromUtf16(result.name), places_text,
+                         QString::fromUtf16(result.advice)),
+                calculation_error_title, MessageIcon::warning};
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -277,15 +315,9 @@ RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult&
     const PlacesRounder round(*places);
     const CircleResult rounded{round(unrounded.cx), round(unrounded.cy), round(unrounded.dia),
                                round(unrounded.ox), round(unrounded.oy)};
-    for (double v : {rounded.cx, rounded.cy, rounded.dia, rounded.ox, rounded.oy}) {
-        if (!std::isfinite(v)) {
-            outcome.failure =
-                ValidationMessage{QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
-                                                 "小数桁数を 0 から 9 の範囲で選んでください。")
-                                      .arg(in.decimal_places),
-                                  calculation_error_title, MessageIcon::warning};
-            return outcome;
-        }
+    if (auto failure = rounding_failure(in.decimal_places, round, rounded)) {
+        outcome.failure = std::move(failure);
+        return outcome;
     }
 
     ResultTexts texts = texts_of(rounded);

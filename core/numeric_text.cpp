@@ -1,5 +1,7 @@
 #include "core/numeric_text.h"
 
+#include "core/full_width_numerals.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -170,7 +172,8 @@ Scientific split_scientific(const char* first, const char* last) {
 } // namespace
 
 std::optional<double> parse_numeric_text(QStringView text) {
-    const auto number = scan(text);
+    const auto folded = fold_full_width_numerals(text);
+    const auto number = scan(folded ? QStringView(*folded) : text);
     if (!number)
         return std::nullopt;
     if (!number->any_nonzero_digit)

@@ -12,6 +12,8 @@ namespace varnelo {
 // (E or e, optional sign, digits). Anything else, including the empty text,
 // spaces only, and values beyond the range of a double, gives nothing.
 // Independent of the process locale: the decimal separator is always '.'.
+// Full-width digits, signs, point and "Ｅ", and the ideographic space, read
+// as their ASCII forms.
 std::optional<double> parse_numeric_text(QStringView text);
 
 inline bool is_numeric_text(QStringView text) {

@@ -358,6 +358,51 @@ class CircleCalcTest : public QObject {
                                                           MessageIcon::warning}));
     }
 
+    void rounding_failure_names_what_failed_data() {
+        QTest::addColumn<QString>("extent");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("places");
+        QTest::addColumn<QString>("prompt");
+        const QString places_prompt =
+            QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                           "小数桁数を 0 から 9 の範囲で選んでください。");
+        QTest::newRow("huge tip diameter overflows the diameter, not the places")
+            << "10"
+            << "1e306"
+            << "3"
+            << QStringLiteral("直径の計算結果を小数桁数「3」で丸めると、数値の範囲を超えます。\n"
+                              "接触子直径と測定値を確認してください。");
+        QTest::newRow("far centre overflows at many places")
+            << "1e10"
+            << "0"
+            << "300"
+            << QStringLiteral("中心Xの計算結果を小数桁数「300」で丸めると、数値の範囲を超えます。\n"
+                              "測定値を確認してください。");
+        QTest::newRow("400 places overflow a power of ten")
+            << "10"
+            << "0"
+            << "400" << places_prompt.arg(QStringLiteral("400"));
+        QTest::newRow("-400 places overflow a power of ten")
+            << "10"
+            << "0"
+            << "-400" << places_prompt.arg(QStringLiteral("-400"));
+    }
+    void rounding_failure_names_what_failed() {
+        QFETCH(QString, extent);
+        QFETCH(QString, tip);
+        QFETCH(QString, places);
+        QFETCH(QString, prompt);
+        // (0, 0), (extent, 0), (0, extent): the centre lies at half the extent.
+        const auto in = input("0", "0", extent, "0", "0", extent, tip, inner, places);
+        const auto computed = compute_circle(in);
+        QCOMPARE(computed.kind, Kind::computed);
+        const auto outcome = round_and_report(in, computed.result, true);
+        QVERIFY(!outcome.display);
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->prompt, prompt);
+        QCOMPARE(outcome.failure->title, QStringLiteral("計算エラーです"));
+    }
+
     void offset_visibility_follows_the_caption_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("shown");

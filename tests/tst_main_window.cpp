@@ -351,7 +351,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.messages.shown[0].message,
                  (ValidationMessage{
                      QStringLiteral(
-                         "計測ﾃﾞｰﾀーをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+                         "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
                      QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
         const QByteArray bytes = read_bytes(record_path(f.dir.path()));
         const QByteArray report =

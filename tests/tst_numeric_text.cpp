@@ -52,7 +52,6 @@ class NumericTextTest : public QObject {
         QTest::newRow("space inside") << "1 2";
         QTest::newRow("sign after spaces then space") << "- 1";
         QTest::newRow("tab before") << "\t1";
-        QTest::newRow("full-width digit") << QStringLiteral("１");
         QTest::newRow("overflow") << "1e400";
         QTest::newRow("infinity word") << "inf";
         QTest::newRow("nan word") << "nan";

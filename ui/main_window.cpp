@@ -346,7 +346,7 @@ void Form1::Command5_Click() {
         return;
     }
     messages_.show_message(
-        {QStringLiteral("計測ﾃﾞｰﾀーをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+        {QStringLiteral("計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
          QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
 }
 
