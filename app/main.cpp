@@ -1,3 +1,4 @@
+#include "storage/cp932_codec.h"
 #include "storage/process_launcher.h"
 #include "storage/program_directory.h"
 #include "ui/application_setup.h"
@@ -5,10 +6,22 @@
 #include "ui/message_presenter.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     varnelo::configure_application();
+
+    // Both stored files are code page 932: without a working converter no
+    // file could be read or written faithfully, so say why and stop here.
+    if (const auto problem = varnelo::cp932_codec_problem()) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Varnelo"),
+            QStringLiteral(
+                "文字コード (Shift_JIS) の変換ができないため、Varnelo を起動できません。\n") +
+                *problem);
+        return 1;
+    }
 
     const QString program_dir =
         varnelo::choose_program_directory(QCoreApplication::applicationDirPath());

@@ -87,6 +87,21 @@ class SettingsFileTest : public QObject {
         QCOMPARE(bytes.count('\n'), 13);
     }
 
+    // Bytes that Windows decodes but glibc does not, and the user-defined
+    // area: a file holding them keeps them when it is written again.
+    void windows_bytes_survive_read_and_write() {
+        QTemporaryDir dir;
+        const QByteArray odd("\x80\xa0\xfd\xfe\xff\xf0\x40");
+        QVERIFY(write_bytes(settings_path(dir.path()), "1\r\n" + odd + "\r\n"));
+        const auto read = read_settings_lines(dir.path());
+        QVERIFY(!read.error);
+        QCOMPARE(read.lines.size(), 2);
+        SettingsValues v = sample_values();
+        v.inputs[1] = read.lines[1];
+        QVERIFY(!write_settings(dir.path(), v));
+        QVERIFY(read_bytes(settings_path(dir.path())).startsWith(" 1.50 \r\n" + odd + "\r\n"));
+    }
+
     void unrepresentable_characters_become_question_marks() {
         QTemporaryDir dir;
         SettingsValues v = sample_values();
@@ -115,8 +130,8 @@ class SettingsFileTest : public QObject {
         }
         QTest::newRow("more than thirteen lines") << many_bytes << many;
         QTest::newRow("invalid bytes decode without stopping")
-            << QByteArray("\xff\x81\r\nok\r\n")
-            << QStringList{QStringLiteral("\uFFFD\uFFFD"), "ok"};
+            << QByteArray("\x85\x40\x81\r\nok\r\n")
+            << QStringList{QStringLiteral("\uFFFD@\uFFFD"), "ok"};
     }
     void splits_lines() {
         QFETCH(QByteArray, bytes);
