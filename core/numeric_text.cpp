@@ -17,47 +17,31 @@ bool is_digit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Decimal exponent of the leading significant digit, used to tell an
-// overflowing text from one that merely underflows to zero.
 struct ScannedNumber {
     std::string ascii; // sign, digits, point and exponent, ready for from_chars
     bool negative = false;
     bool any_nonzero_digit = false;
+    // Decimal exponent of the leading significant digit, used to tell an
+    // overflowing text from one that merely underflows to zero.
     long long leading_digit_exponent = 0;
 };
 
-std::optional<ScannedNumber> scan(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    if (begin == end)
-        return std::nullopt;
-
-    ScannedNumber number;
-    qsizetype i = begin;
-    if (text[i] == u'+' || text[i] == u'-') {
-        number.negative = text[i] == u'-';
-        ++i;
-    }
-    if (number.negative)
-        number.ascii.push_back('-');
-
+// Reads digits with at most one decimal point from `i` on, copying them to
+// `number.ascii`, and sets `leading_digit_exponent` as if there were no
+// exponent part. Fails when there is no digit.
+bool scan_mantissa(QStringView text, qsizetype& i, ScannedNumber& number,
+                   long long& leading_digit_exponent) {
     qsizetype digits = 0;
     bool seen_point = false;
     long long digits_before_point = 0;
     long long first_nonzero_position = -1; // index among all mantissa digits
-    long long mantissa_digit_index = 0;
-    for (; i < end; ++i) {
+    for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (is_digit(c)) {
             if (c != u'0' && first_nonzero_position < 0)
-                first_nonzero_position = mantissa_digit_index;
+                first_nonzero_position = digits;
             if (!seen_point)
                 ++digits_before_point;
-            ++mantissa_digit_index;
             ++digits;
             number.ascii.push_back(char(c.unicode()));
         } else if (c == u'.' && !seen_point) {
@@ -67,38 +51,62 @@ std::optional<ScannedNumber> scan(QStringView text) {
             break;
         }
     }
-    if (digits == 0)
-        return std::nullopt;
-
-    long long exponent = 0;
-    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
-        number.ascii.push_back('e');
-        ++i;
-        bool exponent_negative = false;
-        if (i < end && (text[i] == u'+' || text[i] == u'-')) {
-            exponent_negative = text[i] == u'-';
-            if (exponent_negative)
-                number.ascii.push_back('-');
-            ++i;
-        }
-        qsizetype exponent_digits = 0;
-        for (; i < end && is_digit(text[i]); ++i) {
-            ++exponent_digits;
-            number.ascii.push_back(char(text[i].unicode()));
-            if (exponent < 1'000'000'000)
-                exponent = exponent * 10 + (text[i].unicode() - u'0');
-        }
-        if (exponent_digits == 0)
-            return std::nullopt;
-        if (exponent_negative)
-            exponent = -exponent;
-    }
-    if (i != end)
-        return std::nullopt;
-
     number.any_nonzero_digit = first_nonzero_position >= 0;
+    leading_digit_exponent = digits_before_point - 1 - first_nonzero_position;
+    return digits > 0;
+}
+
+// Reads an optional exponent (E or e, optional sign, digits) from `i` on and
+// adds its value, capped far beyond any double, to `leading_digit_exponent`.
+// Fails on an E without digits.
+bool scan_exponent(QStringView text, qsizetype& i, ScannedNumber& number,
+                   long long& leading_digit_exponent) {
+    if (i == text.size() || (text[i] != u'e' && text[i] != u'E'))
+        return true;
+    number.ascii.push_back('e');
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        if (negative)
+            number.ascii.push_back('-');
+        ++i;
+    }
+    long long value = 0;
+    const qsizetype first_digit = i;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+        number.ascii.push_back(char(text[i].unicode()));
+        if (value < 1'000'000'000)
+            value = value * 10 + (text[i].unicode() - u'0');
+    }
+    leading_digit_exponent += negative ? -value : value;
+    return i > first_digit;
+}
+
+std::optional<ScannedNumber> scan(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    const QStringView trimmed = text.sliced(begin, end - begin);
+
+    ScannedNumber number;
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-')) {
+        number.negative = trimmed[i] == u'-';
+        ++i;
+    }
+    if (number.negative)
+        number.ascii.push_back('-');
+
+    long long leading_digit_exponent = 0;
+    if (!scan_mantissa(trimmed, i, number, leading_digit_exponent) ||
+        !scan_exponent(trimmed, i, number, leading_digit_exponent) || i != trimmed.size())
+        return std::nullopt;
     if (number.any_nonzero_digit)
-        number.leading_digit_exponent = digits_before_point - 1 - first_nonzero_position + exponent;
+        number.leading_digit_exponent = leading_digit_exponent;
     return number;
 }
 

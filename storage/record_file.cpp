@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringBuilder>
 #include <cstring>
 #include <memory>
 
@@ -26,7 +27,7 @@ class OldContentCopier {
     explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {}
 
     [[nodiscard]] StorageStatus copy(QFile& old_file) {
-        const std::unique_ptr<char[]> chunk(new char[chunk_size]);
+        const auto chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
         bool any = false;
         for (;;) {
             const qint64 n = old_file.read(chunk.get(), chunk_size);
@@ -106,14 +107,13 @@ StorageStatus append_record(const QString& dir, const QString& report_text, cons
     AtomicFileWriter out(path);
     if (auto error = out.open())
         return error;
-    if (auto error = out.write(encode_cp932(record_time_stamp(now) + QStringLiteral("\r\n") +
-                                            report_text + QStringLiteral("\r\n"))))
+    if (auto error = out.write(
+            encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"))))
         return error;
 
     if (!is_ordinary_file(path)) {
         // A new file holds only its header line before this first record.
-        if (auto error = out.write(
-                encode_cp932(QStringLiteral("\r\n") + record_header + QStringLiteral("\r\n"))))
+        if (auto error = out.write(encode_cp932(QString(u"\r\n" % record_header % u"\r\n"))))
             return error;
         return out.commit();
     }

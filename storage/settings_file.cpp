@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringBuilder>
 
 namespace varnelo {
 
@@ -24,11 +25,9 @@ const QString description_default =
                    "新x3y3座標表示非表示 の順にﾃﾞｰﾀｰを記憶しています。");
 const QString start_note = QStringLiteral("起動の際はこのﾃﾞｰﾀを読み込んで起動します。");
 
+// Every line ends with CR LF, the last one included.
 QByteArray encode_lines(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return encode_cp932(text);
+    return encode_cp932(QString(lines.join(u"\r\n") % u"\r\n"));
 }
 
 } // namespace

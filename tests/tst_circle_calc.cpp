@@ -323,6 +323,19 @@ class CircleCalcTest : public QObject {
         QVERIFY(!d.report.endsWith(u'\n'));
     }
 
+    void report_shows_inputs_as_typed_and_rounded_results() {
+        const auto in = input("0", "0", "10", "0", "0", "10", "0.5");
+        const CircleResult rounded{5, 5, 14.642, -5, 5};
+        QCOMPARE(compose_report(in, rounded, true),
+                 QStringLiteral("内径計測ﾃﾞｰﾀー\r\n"
+                                "計測値  x1:0\t    y1:0\r\n"
+                                "計測値  x2:10\t    y2:0\r\n"
+                                "計測値  x3:0\t    y3:10\r\n"
+                                "計測子  径:0.5\r\n"
+                                "中心計算結果\tx:5\ty:5\t直径:14.642\r\n"
+                                "新x3座標値:-5\t新y3座標値:5"));
+    }
+
     // Centre (5, 5), diameter 2·√50 = 14.1421356237309505; the rounded
     // values were worked to 60 digits by hand from the rounding steps.
     void decimal_places_outcomes_data() {
