@@ -10,8 +10,13 @@ const QString gothic_family = QStringLiteral("ＭＳ Ｐゴシック");
 
 void register_substitutes_once() {
     static const bool registered = [] {
+        // Windows knows the face by its English name outside Japanese
+        // locales, and may lack it (optional font features on newer Windows):
+        // its UI gothics stand in. On Linux, and under Wine, which sees the
+        // host's fonts, the IPA and other free Japanese gothics do.
         QFont::insertSubstitutions(
-            gothic_family, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+            gothic_family, {QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic UI"),
+                            QStringLiteral("Meiryo UI"), QStringLiteral("IPAPGothic"),
                             QStringLiteral("IPA Pゴシック"), QStringLiteral("VL PGothic"),
                             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
         return true;
