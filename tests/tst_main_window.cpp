@@ -149,7 +149,7 @@ class MainWindowTest : public QObject {
         const QRect label13 = w.Label13->geometry().translated(w.Frame2->pos());
         QCOMPARE(w.Combo1->geometry().center().x(), label13.center().x());
         QCOMPARE(w.Combo1->geometry().top(), label13.top() + 16);
-        QCOMPARE(w.Label5->font().pointSizeF(), 36.0);
+        QCOMPARE(w.Label5->chosen_point_size(), 36.0);
         QVERIFY(w.Text1[0]->font().bold());
         QCOMPARE(w.Text1[0]->font().pointSizeF(), 15.75);
         QCOMPARE(w.Text1[0]->palette().color(QPalette::Base), QColor(192, 255, 255));
@@ -271,8 +271,8 @@ class MainWindowTest : public QObject {
         Fixture f(settings);
         QVERIFY(f.load_and_show());
         QCOMPARE(f.form->Label12->text(), QStringLiteral("abc"));
-        for (QLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7})
-            QCOMPARE(l->font().pointSizeF(), 36.0);
+        for (ResultLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7})
+            QCOMPARE(l->chosen_point_size(), 36.0);
         QCOMPARE(f.results()[0], QStringLiteral("5"));
     }
 
@@ -503,10 +503,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.Label12->text(), start);
         for (qsizetype i = 0; i < presses.size(); ++i) {
             QTest::mouseClick(presses[i] == u'+' ? w.Command3 : w.Command4, Qt::LeftButton);
-            QCOMPARE(w.Label5->font().pointSizeF(), sizes[i]);
+            QCOMPARE(w.Label5->chosen_point_size(), sizes[i]);
         }
-        for (QLabel* follower : {w.Label6, w.Label7, w.Label15[0], w.Label15[1]})
-            QCOMPARE(follower->font().pointSizeF(), sizes.last());
+        for (ResultLabel* follower : {w.Label6, w.Label7, w.Label15[0], w.Label15[1]})
+            QCOMPARE(follower->chosen_point_size(), sizes.last());
         QCOMPARE(w.Label12->text(), label12);
     }
 

@@ -9,7 +9,16 @@
 
 namespace varnelo {
 
-enum class ControlKind { label, input_box, list, button, frame, report_box };
+enum class ControlKind {
+    label,
+    result_label, // a number whose font size the operator chooses
+    input_box,
+    list,
+    button,
+    colour_button, // shows its back colour (graphical style)
+    frame,
+    report_box,
+};
 
 // Where a control sits: on the window itself or inside the "計算値" frame.
 enum class Container { on_window, in_frame };

@@ -4,8 +4,11 @@
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "ui/control_table.h"
+#include "ui/editable_list.h"
+#include "ui/flat_colour_button.h"
 #include "ui/japanese_font.h"
 #include "ui/message_presenter.h"
+#include "ui/result_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,14 +34,9 @@ QColor button_face() {
 constexpr qreal largest_result_font = 50;
 constexpr qreal smallest_result_font = 8;
 
-void set_point_size(QLabel* label, qreal points) {
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    label->setFont(font);
-}
-
-QLabel* make_label(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(spec.caption.toString(), parent);
+template <class Label> Label* make_label(const ControlSpec& spec, QWidget* parent) {
+    auto* label = new Label(parent);
+    label->setText(spec.caption.toString());
     label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
@@ -63,26 +61,17 @@ QLineEdit* make_input_box(const ControlSpec& spec, QWidget* parent) {
     return box;
 }
 
-QPushButton* make_button(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(spec.caption.toString(), parent);
+template <class Button> Button* make_button(const ControlSpec& spec, QWidget* parent) {
+    auto* button = new Button(spec.caption.toString(), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QComboBox* make_list(const ControlSpec& spec, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert); // typed texts never join the list
-    // An editable QComboBox treats a typed text that matches an entry as a
-    // pick (by completion, or when typing ends with Enter or by leaving the
-    // box) and reports it as activated. Only a pick from the list may run the
-    // calculation, so both paths are cut.
-    combo->setCompleter(nullptr);
-    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    combo->setEditText(spec.caption.toString());
-    return combo;
+EditableList* make_list(const ControlSpec& spec, QWidget* parent) {
+    auto* list = new EditableList(parent);
+    list->set_text(spec.caption.toString());
+    return list;
 }
 
 QPlainTextEdit* make_report_box(QWidget* parent) {
@@ -97,13 +86,17 @@ QPlainTextEdit* make_report_box(QWidget* parent) {
 QWidget* make_control(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
     case ControlKind::label:
-        return make_label(spec, parent);
+        return make_label<QLabel>(spec, parent);
+    case ControlKind::result_label:
+        return make_label<ResultLabel>(spec, parent);
     case ControlKind::input_box:
         return make_input_box(spec, parent);
     case ControlKind::list:
         return make_list(spec, parent);
     case ControlKind::button:
-        return make_button(spec, parent);
+        return make_button<QPushButton>(spec, parent);
+    case ControlKind::colour_button:
+        return make_button<FlatColourButton>(spec, parent);
     case ControlKind::frame:
         return new QGroupBox(spec.caption.toString(), parent);
     case ControlKind::report_box:
@@ -131,8 +124,13 @@ void Form1::build_controls() {
         QWidget* control = make_control(spec, spec.container == Container::in_frame ? frame : this);
         control->setObjectName(spec.name.toString());
         control->setGeometry(twips_to_pixels(spec.twips));
-        if (spec.font.points > 0)
-            control->setFont(gothic_font(spec.font.points, spec.font.bold));
+        if (spec.font.points > 0) {
+            const QFont font = gothic_font(spec.font.points, spec.font.bold);
+            if (auto* result = qobject_cast<ResultLabel*>(control))
+                result->set_chosen_font(font);
+            else
+                control->setFont(font);
+        }
         if (!spec.accessible_name.isEmpty())
             control->setAccessibleName(spec.accessible_name.toString());
         if (spec.kind == ControlKind::frame)
@@ -142,6 +140,11 @@ void Form1::build_controls() {
 
     for (QLineEdit* box : Text1)
         box->installEventFilter(this);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(this);
+    // Tab stops every eight average character widths, as in a Windows edit
+    // control, so that the report's result line fits the box.
+    Text2->setTabStopDistance(8 * QFontMetricsF(Text2->font()).averageCharWidth());
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -165,22 +168,25 @@ void Form1::bind_controls() {
     for (size_t i = 0; i < Text1.size(); ++i)
         Text1[i] = control<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
     Text2 = control<QPlainTextEdit>(u"Text2");
-    Combo1 = control<QComboBox>(u"Combo1");
-    Combo2 = control<QComboBox>(u"Combo2");
+    Combo1 = control<EditableList>(u"Combo1");
+    Combo2 = control<EditableList>(u"Combo2");
     Frame2 = control<QGroupBox>(u"Frame2");
     QPushButton** buttons[] = {&Command1, &Command2, &Command3, &Command4,
                                &Command5, &Command6, &Command7};
     for (size_t i = 0; i < std::size(buttons); ++i)
         *buttons[i] = control<QPushButton>(QStringLiteral("Command%1").arg(i + 1));
-    QLabel** labels[] = {&Label1,  &Label2,  &Label3, &Label4,  &Label5,  &Label6,
-                         &Label7,  &Label8,  &Label9, &Label10, &Label11, &Label12,
+    QLabel** labels[] = {&Label1,  &Label2,  &Label3, &Label4,  nullptr,  nullptr,
+                         nullptr,  &Label8,  &Label9, &Label10, &Label11, &Label12,
                          &Label13, &Label14, nullptr, &Label16, &Label17};
     for (size_t i = 0; i < std::size(labels); ++i) {
         if (labels[i])
             *labels[i] = control<QLabel>(QStringLiteral("Label%1").arg(i + 1));
     }
+    Label5 = control<ResultLabel>(u"Label5");
+    Label6 = control<ResultLabel>(u"Label6");
+    Label7 = control<ResultLabel>(u"Label7");
     for (size_t i = 0; i < Label15.size(); ++i)
-        Label15[i] = control<QLabel>(QStringLiteral("Label15(%1)").arg(i));
+        Label15[i] = control<ResultLabel>(QStringLiteral("Label15(%1)").arg(i));
 }
 
 void Form1::set_tab_order() {
@@ -195,10 +201,10 @@ void Form1::Form_Load() {
     // Adding the first item would replace the design-time text; keep it.
     for (int i = 0; i <= 9; ++i)
         Combo1->addItem(QString::number(i));
-    Combo1->setEditText(QStringLiteral("4"));
+    Combo1->set_text(QStringLiteral("4"));
     Combo2->addItem(inner_diameter_mode());
     Combo2->addItem(QStringLiteral("外径計測"));
-    Combo2->setEditText(inner_diameter_mode());
+    Combo2->set_text(inner_diameter_mode());
 
     SettingsLines lines;
     if (auto error = ensure_settings_file(program_dir_)) {
@@ -221,24 +227,26 @@ void Form1::Form_Load() {
 void Form1::apply_settings_line(int index, const QString& text) {
     if (index < settings_line::mode) {
         Text1[size_t(index)]->setText(text);
+        // A long text shows its start, where the sign is.
+        Text1[size_t(index)]->setCursorPosition(0);
     } else if (index == settings_line::mode) {
-        Combo2->setEditText(text);
+        Combo2->set_text(text);
     } else if (index == settings_line::font_size) {
         // A size that is not a usable number fails the font assignments only.
         const auto size = parse_numeric_text(text);
         const float points = size ? float(*size) : 0.0f;
         const bool usable = size && std::isfinite(points) && points > 0;
         if (usable) {
-            for (QLabel* result : {Label5, Label6, Label7})
-                set_point_size(result, points);
+            for (ResultLabel* result : {Label5, Label6, Label7})
+                result->set_chosen_point_size(points);
         }
         Label12->setText(text);
         if (usable) {
-            for (QLabel* offset : Label15)
-                set_point_size(offset, points);
+            for (ResultLabel* offset : Label15)
+                offset->set_chosen_point_size(points);
         }
     } else if (index == settings_line::decimal_places) {
-        Combo1->setEditText(text);
+        Combo1->set_text(text);
     } else if (index == settings_line::offset_caption) {
         if (text.left(7) == QStringLiteral("新x3y3座標"))
             Command7->setText(text);
@@ -280,11 +288,11 @@ void Form1::run_calculation(bool during_startup) {
 }
 
 void Form1::apply_display(const ResultDisplay& display) {
-    Label5->setText(display.centre_x);
-    Label6->setText(display.centre_y);
-    Label7->setText(display.diameter);
-    Label15[0]->setText(display.offset_x);
-    Label15[1]->setText(display.offset_y);
+    Label5->set_result(display.centre_x);
+    Label6->set_result(display.centre_y);
+    Label7->set_result(display.diameter);
+    Label15[0]->set_result(display.offset_x);
+    Label15[1]->set_result(display.offset_y);
     // The text box takes CR LF as one line break.
     Text2->setPlainText(display.report);
     apply_offset_visibility(display.offsets_visible);
@@ -311,7 +319,7 @@ void Form1::Command2_Click() {
     for (size_t i = 0; i < Text1.size(); ++i)
         values.inputs[i] = Text1[i]->text();
     values.mode = Combo2->currentText();
-    values.font_size = float(Label5->font().pointSizeF());
+    values.font_size = float(Label5->chosen_point_size());
     values.decimal_places = Combo1->currentText();
     values.offset_caption = Command7->text();
     if (auto error = write_settings(program_dir_, values)) {
@@ -323,18 +331,18 @@ void Form1::Command2_Click() {
 
 void Form1::step_result_font_size(qreal step, bool allowed) {
     if (allowed)
-        set_point_size(Label5, Label5->font().pointSizeF() + step);
-    for (QLabel* follower : {Label6, Label7, Label15[0], Label15[1]})
-        set_point_size(follower, Label5->font().pointSizeF());
-    Label12->setText(number_text(float(Label5->font().pointSizeF())));
+        Label5->set_chosen_point_size(Label5->chosen_point_size() + step);
+    for (ResultLabel* follower : {Label6, Label7, Label15[0], Label15[1]})
+        follower->set_chosen_point_size(Label5->chosen_point_size());
+    Label12->setText(number_text(float(Label5->chosen_point_size())));
 }
 
 void Form1::Command3_Click() {
-    step_result_font_size(+1, Label5->font().pointSizeF() < largest_result_font);
+    step_result_font_size(+1, Label5->chosen_point_size() < largest_result_font);
 }
 
 void Form1::Command4_Click() {
-    step_result_font_size(-1, Label5->font().pointSizeF() > smallest_result_font);
+    step_result_font_size(-1, Label5->chosen_point_size() > smallest_result_font);
 }
 
 void Form1::Command5_Click() {
@@ -379,10 +387,14 @@ void Form1::Command7_Click() {
 }
 
 void Form1::paint_offset_toggle() {
+    // Cyan is a fixed light colour: its caption gets a fixed dark colour. The
+    // button face and its caption follow the desktop theme.
+    const bool themed = Command7->text() == offsets_hidden_caption();
     QPalette palette = Command7->palette();
-    palette.setColor(QPalette::Button, Command7->text() == offsets_hidden_caption()
-                                           ? button_face()
-                                           : QColor(colour::cyan));
+    palette.setColor(QPalette::Button, themed ? button_face() : QColor(colour::cyan));
+    palette.setColor(QPalette::ButtonText, themed
+                                               ? QApplication::palette().color(QPalette::ButtonText)
+                                               : QColor(colour::dark_text));
     Command7->setPalette(palette);
 }
 
@@ -393,6 +405,17 @@ void Form1::Text1_KeyUp(int index, int key) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses the focused push button, as on Windows; holding it down
+    // does not press it again. None of the buttons is a default button.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/circle_calc.h"
+#include "ui/editable_list.h"
+#include "ui/result_label.h"
 
 #include <QWidget>
 #include <array>
@@ -44,16 +46,18 @@ class Form1 final : public QWidget {
 
     std::array<QLineEdit*, 7> Text1{}; // x1, y1, x2, y2, x3, y3, tip diameter
     QPlainTextEdit* Text2 = nullptr;   // report
-    QComboBox* Combo1 = nullptr;       // decimal places
-    QComboBox* Combo2 = nullptr;       // measurement mode
+    EditableList* Combo1 = nullptr;    // decimal places
+    EditableList* Combo2 = nullptr;    // measurement mode
     QGroupBox* Frame2 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
-           *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
-           *Label13 = nullptr, *Label14 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    std::array<QLabel*, 2> Label15{}; // offsets of point 3 from the centre
+           *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr,
+           *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label16 = nullptr,
+           *Label17 = nullptr;
+    // Centre X, centre Y, corrected diameter; offsets of point 3 from the centre.
+    ResultLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    std::array<ResultLabel*, 2> Label15{};
 
   signals:
     // The settings were saved on the exit button; the program ends now.

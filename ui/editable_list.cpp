@@ -1,0 +1,54 @@
+#include "ui/editable_list.h"
+
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <limits>
+
+namespace varnelo {
+
+EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert); // typed texts never join the list
+    // An editable QComboBox treats a typed text that matches an entry as a
+    // pick (by completion, or when typing ends with Enter or by leaving the
+    // box) and reports it as activated. Only a pick from the list may run the
+    // calculation, so both paths are cut.
+    setCompleter(nullptr);
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // A wheel turn over the list must not give it the focus (and with it the
+    // right to change the list).
+    setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &EditableList::follow_text);
+}
+
+void EditableList::set_text(const QString& text) {
+    setEditText(text);
+    follow_text();
+    lineEdit()->setCursorPosition(0);
+}
+
+void EditableList::follow_text() {
+    const QString text = currentText();
+    const int entry = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry == currentIndex())
+        return;
+    if (entry >= 0) {
+        setCurrentIndex(entry); // the text is the entry's: it stays as it is
+        return;
+    }
+    // Leaving no entry current empties the text; put it back where it was.
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(-1);
+    setEditText(text);
+    lineEdit()->setCursorPosition(cursor);
+}
+
+void EditableList::wheelEvent(QWheelEvent* event) {
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace varnelo
