@@ -1,14 +1,19 @@
+#include "app/library_paths.h"
 #include "storage/cp932_codec.h"
+#include "storage/file_system.h"
 #include "storage/process_launcher.h"
 #include "storage/program_directory.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
+#include "ui/storage_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char* argv[]) {
+    const QString executable_dir = varnelo::executable_directory();
+    varnelo::restrict_library_paths(executable_dir);
     QApplication app(argc, argv);
     varnelo::configure_application();
 
@@ -23,11 +28,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const QString program_dir =
-        varnelo::choose_program_directory(QCoreApplication::applicationDirPath());
+    const varnelo::ProgramDirectoryChoice files = varnelo::choose_program_directory(executable_dir);
     varnelo::DialogMessagePresenter messages;
     varnelo::SystemProcessLauncher launcher;
-    varnelo::Form1 window(program_dir, messages, launcher);
+    varnelo::Form1 window(files.dir, messages, launcher);
     messages.set_parent(&window);
     QObject::connect(
         &window, &varnelo::Form1::exit_requested, &app, [] { QCoreApplication::exit(0); },
@@ -35,5 +39,7 @@ int main(int argc, char* argv[]) {
 
     window.Form_Load();
     window.show();
+    if (!files.copied_from.isEmpty())
+        messages.show_message(varnelo::files_moved_message(files.copied_from, files.dir));
     return app.exec();
 }

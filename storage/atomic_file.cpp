@@ -1,56 +1,202 @@
 #include "storage/atomic_file.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <cerrno>
 
 namespace varnelo {
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path) {}
+namespace {
+
+const QString lock_file_name = QStringLiteral("varnelo.lock");
+std::chrono::milliseconds current_lock_wait{5000};
+
+const QString not_a_regular_file =
+    QStringLiteral("通常のファイルではありません（リンク、フォルダー、デバイスなど）。"
+                   "安全のため読み書きしません。");
+const QString lock_busy =
+    QStringLiteral("ほかの Varnelo がこのフォルダーのファイルを保存中のため、保存できませんでした。"
+                   "しばらく待ってからもう一度お試しください。");
+
+QString join(const QString& dir, const QString& name) {
+    return QDir(dir).filePath(name);
+}
+
+QString random_suffix() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    return suffix;
+}
+
+void close_quietly(NativeHandle& handle) {
+    if (handle != invalid_handle)
+        (void)file_system().close(handle);
+    handle = invalid_handle;
+}
+
+} // namespace
+
+std::chrono::milliseconds lock_wait() {
+    return current_lock_wait;
+}
+
+void set_lock_wait(std::chrono::milliseconds wait) {
+    current_lock_wait = wait;
+}
+
+LockedDirectory::~LockedDirectory() {
+    close_quietly(lock_); // ends the lock
+    if (dir_.handle != invalid_handle)
+        (void)file_system().close_directory(dir_.handle);
+}
+
+StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_path) {
+    FileSystem& fs = file_system();
+    dir_.path = dir;
+    if (auto error = fs.open_directory(dir, dir_.handle))
+        return StorageError{stored_path, error->reason};
+    if (auto error = fs.open_lock_file(dir_, lock_file_name, lock_))
+        return stored_file_error(join(dir, lock_file_name), *error);
+    const QDeadlineTimer deadline(current_lock_wait);
+    for (;;) {
+        bool locked = false;
+        if (auto error = fs.try_lock(lock_, locked))
+            return StorageError{join(dir, lock_file_name), error->reason};
+        if (locked)
+            return std::nullopt;
+        if (deadline.hasExpired())
+            return StorageError{stored_path, lock_busy};
+        // Saves take milliseconds; a short nap keeps the wait cheap.
+        QThread::msleep(10);
+    }
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& dir, const QString& name)
+    : dir_path_(dir), name_(name) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (file_.isOpen())
-        file_.cancelWriting();
+    discard();
+}
+
+QString AtomicFileWriter::path() const {
+    return join(dir_path_, name_);
+}
+
+void AtomicFileWriter::discard() {
+    close_quietly(old_);
+    if (new_ != invalid_handle) {
+        close_quietly(new_);
+        (void)file_system().remove(dir_.handle(), temporary_name_);
+    }
 }
 
 StorageError AtomicFileWriter::failure(const QString& reason) {
     failed_ = true;
-    if (file_.isOpen())
-        file_.cancelWriting();
-    return {file_.fileName(), reason};
+    discard();
+    return {path(), reason};
+}
+
+StorageError AtomicFileWriter::failure(const SystemError& error) {
+    return failure(error.reason);
 }
 
 StorageStatus AtomicFileWriter::open() {
-    if (!file_.open(QIODevice::WriteOnly))
-        return failure(file_.errorString());
+    FileSystem& fs = file_system();
+    // A save that is refused anyway leaves no lock file behind either.
+    EntryKind before = EntryKind::missing;
+    if (auto error = stored_entry_kind(dir_path_, name_, before))
+        return failure(error->reason);
+    if (before == EntryKind::other)
+        return failure(not_a_regular_file);
+    if (auto error = dir_.open(dir_path_, path())) {
+        failed_ = true;
+        return error;
+    }
+    EntryKind kind = EntryKind::missing;
+    if (auto error = fs.entry_kind(dir_.handle(), name_, kind))
+        return failure(*error);
+    if (kind == EntryKind::other)
+        return failure(not_a_regular_file);
+    if (kind == EntryKind::regular) {
+        if (auto error = fs.open_for_reading(dir_.handle(), name_, old_))
+            return failure(stored_file_error(path(), *error).reason);
+    }
+    for (int attempt = 0;; ++attempt) {
+        temporary_name_ = name_ + QLatin1Char('.') + random_suffix();
+        auto error = fs.create_new(dir_.handle(), temporary_name_, new_);
+        if (!error)
+            break;
+        if (error->code != EEXIST || attempt == 100)
+            return failure(*error);
+    }
+    // Before any content is written, so the new file is never more open than
+    // the old one.
+    if (old_ != invalid_handle) {
+        if (auto error = fs.keep_owner_and_mode(old_, new_))
+            return failure(*error);
+    }
+    return std::nullopt;
+}
+
+StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) {
+    got = 0;
+    if (failed_)
+        return StorageError{path(), QString()};
+    if (old_ == invalid_handle)
+        return std::nullopt;
+    if (auto error = file_system().read(old_, buffer, max, got))
+        return failure(*error);
     return std::nullopt;
 }
 
 StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
-    if (failed_)
-        return StorageError{file_.fileName(), QString()};
-    while (size > 0) {
-        const qint64 written = file_.write(data, size);
-        if (written <= 0)
-            return failure(file_.errorString());
-        data += written;
-        size -= written;
-    }
+    if (failed_ || new_ == invalid_handle)
+        return StorageError{path(), QString()};
+    if (auto error = file_system().write(new_, data, size))
+        return failure(*error);
     return std::nullopt;
 }
 
 StorageStatus AtomicFileWriter::commit() {
-    if (failed_)
-        return StorageError{file_.fileName(), QString()};
-    if (!file_.flush() || file_.error() != QFileDevice::NoError)
-        return failure(file_.errorString());
-    if (!file_.commit()) {
-        failed_ = true;
-        return StorageError{file_.fileName(), file_.errorString()};
+    if (failed_ || new_ == invalid_handle)
+        return StorageError{path(), QString()};
+    FileSystem& fs = file_system();
+    close_quietly(old_);
+    if (auto error = fs.sync(new_))
+        return failure(*error);
+    const NativeHandle written = new_;
+    new_ = invalid_handle;
+    if (auto error = fs.close(written)) {
+        (void)fs.remove(dir_.handle(), temporary_name_);
+        return failure(*error);
+    }
+    if (auto error = fs.rename(dir_.handle(), temporary_name_, name_)) {
+        (void)fs.remove(dir_.handle(), temporary_name_);
+        return failure(*error);
+    }
+    // Until the directory is on disk, a power cut may still bring back the
+    // old file.
+    if (auto error = fs.sync_directory(dir_.handle())) {
+        return failure(error->reason +
+                       QStringLiteral("（新しい内容は置き換え済みですが、ディスクへの"
+                                      "書き込みを確認できませんでした）"));
     }
     return std::nullopt;
 }
 
-StorageStatus write_whole_file(const QString& path, const QByteArray& content) {
-    AtomicFileWriter writer(path);
+StorageError stored_file_error(const QString& path, const SystemError& error) {
+    const bool refused = error.code == EINVAL || error.code == ELOOP || error.code == EISDIR;
+    return {path, refused ? not_a_regular_file : error.reason};
+}
+
+StorageStatus write_whole_file(const QString& dir, const QString& name, const QByteArray& content) {
+    AtomicFileWriter writer(dir, name);
     if (auto error = writer.open())
         return error;
     if (auto error = writer.write(content))
@@ -58,9 +204,54 @@ StorageStatus write_whole_file(const QString& path, const QByteArray& content) {
     return writer.commit();
 }
 
+StorageStatus stored_entry_kind(const QString& dir, const QString& name, EntryKind& kind) {
+    FileSystem& fs = file_system();
+    DirectoryHandle handle{invalid_handle, dir};
+    if (auto error = fs.open_directory(dir, handle.handle))
+        return StorageError{join(dir, name), error->reason};
+    auto error = fs.entry_kind(handle, name, kind);
+    (void)fs.close_directory(handle.handle);
+    if (error)
+        return StorageError{join(dir, name), error->reason};
+    return std::nullopt;
+}
+
+StorageStatus remove_stale_temporary_files(const QString& dir, const QStringList& stored_names) {
+    QStringList escaped;
+    for (const QString& name : stored_names)
+        escaped << QRegularExpression::escape(name);
+    const QRegularExpression temporary(
+        QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(QLatin1Char('|'))));
+    FileSystem& fs = file_system();
+    QStringList names;
+    {
+        DirectoryHandle handle{invalid_handle, dir};
+        if (auto error = fs.open_directory(dir, handle.handle))
+            return StorageError{dir, error->reason};
+        const auto error = fs.list_names(handle, names);
+        (void)fs.close_directory(handle.handle);
+        if (error)
+            return StorageError{dir, error->reason};
+    }
+    names = names.filter(temporary);
+    if (names.isEmpty())
+        return std::nullopt; // the usual case: no need to create the lock file
+    LockedDirectory locked;
+    if (auto error = locked.open(dir, dir))
+        return error;
+    for (const QString& name : std::as_const(names)) {
+        EntryKind kind = EntryKind::missing;
+        if (fs.entry_kind(locked.handle(), name, kind) || kind != EntryKind::regular)
+            continue;
+        if (auto error = fs.remove(locked.handle(), name))
+            return StorageError{join(dir, name), error->reason};
+    }
+    return std::nullopt;
+}
+
 bool is_ordinary_file(const QString& path) {
     const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
+    return info.isFile() && !info.isSymLink() && !info.isHidden();
 }
 
 } // namespace varnelo

@@ -1,45 +1,104 @@
 #pragma once
 
+#include "storage/file_system.h"
 #include "storage/storage_error.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <chrono>
 
 namespace varnelo {
 
-// Replaces a file as a whole: the new content goes to a temporary file beside
-// it, which is renamed over the old one only when every byte was written. A
-// crash, a kill or a full disk leaves the old file untouched.
-//
-// QSaveFile::commit() alone is not enough: it can report success after a
-// short write, so every write and the final flush are checked here.
+// How long a save waits for another instance's save in the same program
+// directory before it gives up and reports it.
+std::chrono::milliseconds lock_wait();
+void set_lock_wait(std::chrono::milliseconds wait);
+
+// The program directory, opened and locked against every other save of this
+// or another process, for as long as this object lives. Saves in one
+// directory therefore run one after the other, never over each other. The
+// lock of a process that was killed ends with it.
+class LockedDirectory {
+  public:
+    LockedDirectory() = default;
+    ~LockedDirectory();
+    LockedDirectory(const LockedDirectory&) = delete;
+    LockedDirectory& operator=(const LockedDirectory&) = delete;
+
+    // `stored_path` names the file the caller is about to save, for messages.
+    [[nodiscard]] StorageStatus open(const QString& dir, const QString& stored_path);
+    const DirectoryHandle& handle() const { return dir_; }
+
+  private:
+    DirectoryHandle dir_;
+    NativeHandle lock_ = invalid_handle;
+};
+
+// Replaces one stored file of the program directory as a whole: the new
+// content goes to a temporary file beside it, which is synced and renamed over
+// the old one, and the directory is synced, only when every step succeeded.
+// A crash, a kill, a full or failing disk leaves the old file untouched; a
+// save that reports success is on disk. The stored file is never followed
+// through a link: a link, a directory, a device or a FIFO in its place is an
+// error and stays as it is. The replacement keeps the old file's owner,
+// group and permissions where the process may set them.
 class AtomicFileWriter {
   public:
-    explicit AtomicFileWriter(const QString& path);
+    AtomicFileWriter(const QString& dir, const QString& name);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Takes the directory's lock, opens the old file when there is one and
+    // creates the temporary file.
     [[nodiscard]] StorageStatus open();
+    // Whether a stored file was there when open() looked.
+    bool has_old_file() const { return old_ != invalid_handle; }
+    // Reads the old file from its start; `got` is 0 at its end.
+    [[nodiscard]] StorageStatus read_old(char* buffer, qint64 max, qint64& got);
+
     [[nodiscard]] StorageStatus write(const char* data, qint64 size);
     [[nodiscard]] StorageStatus write(const QByteArray& bytes) {
         return write(bytes.constData(), bytes.size());
     }
-    // Renames the new content into place. Without a call to commit() the
-    // old file stays as it was.
+    // Puts the new content in place. Without a call to commit() the old file
+    // stays as it was and the temporary file is removed.
     [[nodiscard]] StorageStatus commit();
 
-  private:
-    StorageError failure(const QString& reason);
+    QString path() const;
 
-    QSaveFile file_;
+  private:
+    StorageError failure(const SystemError& error);
+    StorageError failure(const QString& reason);
+    void discard();
+
+    QString dir_path_;
+    QString name_;
+    QString temporary_name_;
+    LockedDirectory dir_;
+    NativeHandle old_ = invalid_handle;
+    NativeHandle new_ = invalid_handle;
     bool failed_ = false;
 };
 
-[[nodiscard]] StorageStatus write_whole_file(const QString& path, const QByteArray& content);
+[[nodiscard]] StorageStatus write_whole_file(const QString& dir, const QString& name,
+                                             const QByteArray& content);
 
-// The stored files count as present only as ordinary, visible files; a
-// directory or a hidden entry of that name counts as missing.
+// The error for a stored file at `path`; a refused link or special file is
+// named as such.
+StorageError stored_file_error(const QString& path, const SystemError& error);
+
+// Looks at `name` in `dir` without following a link.
+[[nodiscard]] StorageStatus stored_entry_kind(const QString& dir, const QString& name,
+                                              EntryKind& kind);
+
+// Removes what a save that was killed may have left: the temporary files of
+// `stored_names` ("name.XXXXXX"), which no other save can be writing while
+// the lock is held.
+[[nodiscard]] StorageStatus remove_stale_temporary_files(const QString& dir,
+                                                         const QStringList& stored_names);
+
+// The stored files count as present only as ordinary, visible files, never
+// through a link; a directory or a hidden entry of that name counts as missing.
 bool is_ordinary_file(const QString& path);
 
 } // namespace varnelo

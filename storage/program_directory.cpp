@@ -1,28 +1,97 @@
 #include "storage/program_directory.h"
 
+#include "storage/atomic_file.h"
+#include "storage/file_system.h"
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <memory>
 
 namespace varnelo {
 
 namespace {
 
-// Permission bits do not tell (root may write anywhere, a read-only mount
-// refuses everyone), so try to create a file.
-bool can_create_files_in(const QString& dir) {
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".varnelo-write-test-XXXXXX")));
-    return probe.open();
+QStringList stored_names() {
+    return {QFileInfo(settings_path(QString())).fileName(),
+            QFileInfo(record_path(QString())).fileName()};
+}
+
+// An installed copy's program file lies among the system's files, which
+// are no place for one user's settings, whoever runs it.
+bool is_system_directory(const QString& dir) {
+#ifdef Q_OS_UNIX
+    for (const char* system : {"/usr", "/bin", "/sbin", "/lib"}) {
+        const QString prefix = QString::fromLatin1(system);
+        if (dir == prefix || dir.startsWith(prefix + QLatin1Char('/')))
+            return true;
+    }
+#else
+    Q_UNUSED(dir);
+#endif
+    return false;
+}
+
+EntryKind kind_in(const QString& dir, const QString& name) {
+    EntryKind kind = EntryKind::other;
+    if (stored_entry_kind(dir, name, kind))
+        return EntryKind::other;
+    return kind;
+}
+
+// Streams `name` from `from` into `to`, unchanged.
+bool copy_stored_file(const QString& from, const QString& to, const QString& name) {
+    FileSystem& fs = file_system();
+    DirectoryHandle source{invalid_handle, from};
+    if (fs.open_directory(from, source.handle))
+        return false;
+    NativeHandle file = invalid_handle;
+    bool copied = false;
+    if (!fs.open_for_reading(source, name, file)) {
+        AtomicFileWriter out(to, name);
+        copied = !out.open() && !out.has_old_file();
+        constexpr qint64 piece = 1 << 20;
+        const std::unique_ptr<char[]> buffer(new char[piece]);
+        while (copied) {
+            qint64 got = 0;
+            copied = !fs.read(file, buffer.get(), piece, got);
+            if (!copied || got == 0)
+                break;
+            copied = !out.write(buffer.get(), got);
+        }
+        copied = copied && !out.commit();
+        (void)fs.close(file);
+    }
+    (void)fs.close_directory(source.handle);
+    return copied;
 }
 
 } // namespace
 
-QString choose_program_directory(const QString& application_dir) {
-    if (can_create_files_in(application_dir))
-        return application_dir;
-    const QString data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data_dir);
-    return data_dir;
+ProgramDirectoryChoice choose_program_directory(const QString& executable_dir) {
+    ProgramDirectoryChoice choice;
+    FileSystem& fs = file_system();
+    if (!executable_dir.isEmpty() && !is_system_directory(executable_dir) &&
+        fs.can_create_files_in(executable_dir)) {
+        choice.dir = executable_dir;
+    } else {
+        choice.dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(choice.dir);
+        bool fresh = true;
+        for (const QString& name : stored_names())
+            fresh = fresh && kind_in(choice.dir, name) == EntryKind::missing;
+        if (fresh && !executable_dir.isEmpty()) {
+            for (const QString& name : stored_names()) {
+                if (kind_in(executable_dir, name) == EntryKind::regular &&
+                    copy_stored_file(executable_dir, choice.dir, name))
+                    choice.copied_from = executable_dir;
+            }
+        }
+    }
+    (void)remove_stale_temporary_files(choice.dir, stored_names());
+    return choice;
 }
 
 } // namespace varnelo

@@ -26,13 +26,13 @@ class OldContentCopier {
   public:
     explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {}
 
-    [[nodiscard]] StorageStatus copy(QFile& old_file) {
+    [[nodiscard]] StorageStatus copy() {
         const auto chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
         bool any = false;
         for (;;) {
-            const qint64 n = old_file.read(chunk.get(), chunk_size);
-            if (n < 0)
-                return StorageError{old_file.fileName(), old_file.errorString()};
+            qint64 n = 0;
+            if (auto error = out_.read_old(chunk.get(), chunk_size, n))
+                return error;
             if (n == 0)
                 break;
             if (!any) {
@@ -103,28 +103,23 @@ QString record_time_stamp(const QDateTime& now) {
 }
 
 StorageStatus append_record(const QString& dir, const QString& report_text, const QDateTime& now) {
-    const QString path = record_path(dir);
-    AtomicFileWriter out(path);
+    AtomicFileWriter out(dir, record_file_name);
     if (auto error = out.open())
         return error;
     if (auto error = out.write(
             encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"))))
         return error;
 
-    if (!is_ordinary_file(path)) {
+    if (!out.has_old_file()) {
         // A new file holds only its header line before this first record.
         if (auto error = out.write(encode_cp932(QString(u"\r\n" % record_header % u"\r\n"))))
             return error;
         return out.commit();
     }
 
-    QFile old_file(path);
-    if (!old_file.open(QIODevice::ReadOnly))
-        return StorageError{path, old_file.errorString()};
     OldContentCopier copier(out);
-    if (auto error = copier.copy(old_file))
+    if (auto error = copier.copy())
         return error;
-    old_file.close();
     return out.commit();
 }
 

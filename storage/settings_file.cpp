@@ -6,8 +6,6 @@
 #include "storage/text_lines.h"
 
 #include <QDir>
-#include <QFile>
-#include <QStringBuilder>
 
 namespace varnelo {
 
@@ -27,7 +25,54 @@ const QString start_note = QStringLiteral("起動の際はこのﾃﾞｰﾀを�
 
 // Every line ends with CR LF, the last one included.
 QByteArray encode_lines(const QStringList& lines) {
-    return encode_cp932(QString(lines.join(u"\r\n") % u"\r\n"));
+    QString text;
+    for (const QString& line : lines) {
+        text += QStringView(line).left(settings_line_limit);
+        text += QStringLiteral("\r\n");
+    }
+    return encode_cp932(text);
+}
+
+QStringList decode_lines(QByteArrayView bytes) {
+    QStringList lines;
+    for (QByteArrayView line : split_text_lines(bytes)) {
+        // Code page 932 has at most two bytes per character, so this many
+        // bytes always hold the characters that are kept.
+        lines << decode_cp932(line.first(qMin<qsizetype>(line.size(), 2 * settings_line_limit)))
+                     .left(settings_line_limit);
+    }
+    return lines;
+}
+
+// Reads the whole file, unless it is larger than a settings file can be.
+StorageStatus read_bounded(const DirectoryHandle& dir, QByteArray& bytes, bool& too_large) {
+    FileSystem& fs = file_system();
+    const QString path = settings_path(dir.path);
+    NativeHandle file = invalid_handle;
+    if (auto error = fs.open_for_reading(dir, settings_file_name, file))
+        return stored_file_error(path, *error);
+    StorageStatus status;
+    qint64 size = 0;
+    if (auto error = fs.file_size(file, size))
+        status = StorageError{path, error->reason};
+    too_large = size > settings_size_limit;
+    if (!status && !too_large) {
+        // One byte more than allowed tells a file that grew since.
+        bytes.resize(settings_size_limit + 1);
+        qint64 total = 0;
+        while (!status && total < bytes.size()) {
+            qint64 got = 0;
+            if (auto error = fs.read(file, bytes.data() + total, bytes.size() - total, got))
+                status = StorageError{path, error->reason};
+            else if (got == 0)
+                break;
+            total += got;
+        }
+        bytes.truncate(total);
+        too_large = total > settings_size_limit;
+    }
+    (void)fs.close(file);
+    return status;
 }
 
 } // namespace
@@ -51,31 +96,41 @@ QByteArray settings_content(const SettingsValues& v) {
 }
 
 StorageStatus ensure_settings_file(const QString& dir) {
-    const QString path = settings_path(dir);
-    if (is_ordinary_file(path))
+    EntryKind kind = EntryKind::missing;
+    if (auto error = stored_entry_kind(dir, settings_file_name, kind))
+        return error;
+    if (kind == EntryKind::regular)
         return std::nullopt;
-    return write_whole_file(path, default_settings_content());
+    AtomicFileWriter writer(dir, settings_file_name);
+    if (auto error = writer.open()) // also refuses anything but a regular file
+        return error;
+    if (writer.has_old_file())
+        return std::nullopt; // another instance was first
+    if (auto error = writer.write(default_settings_content()))
+        return error;
+    return writer.commit();
 }
 
 SettingsReadResult read_settings_lines(const QString& dir) {
     SettingsReadResult result;
-    QFile file(settings_path(dir));
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = StorageError{file.fileName(), file.errorString()};
+    FileSystem& fs = file_system();
+    DirectoryHandle handle{invalid_handle, dir};
+    if (auto error = fs.open_directory(dir, handle.handle)) {
+        result.error = StorageError{settings_path(dir), error->reason};
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = StorageError{file.fileName(), file.errorString()};
-        return result;
-    }
-    for (QByteArrayView line : split_text_lines(bytes))
-        result.lines << decode_cp932(line);
+    QByteArray bytes;
+    result.error = read_bounded(handle, bytes, result.damaged);
+    (void)fs.close_directory(handle.handle);
+    if (result.damaged)
+        bytes = default_settings_content();
+    if (!result.error)
+        result.lines = decode_lines(bytes);
     return result;
 }
 
 StorageStatus write_settings(const QString& dir, const SettingsValues& values) {
-    return write_whole_file(settings_path(dir), settings_content(values));
+    return write_whole_file(dir, settings_file_name, settings_content(values));
 }
 
 } // namespace varnelo

@@ -31,16 +31,26 @@ constexpr int offset_caption = 10;
 
 QString settings_path(const QString& dir);
 
-// Creates the file with its default content when no ordinary file of that
-// name exists.
+// The longest value a settings line holds (the default limit of a Windows
+// single-line edit box); longer lines are cut to it when read or written.
+constexpr int settings_line_limit = 32767;
+// A larger settings file cannot be one the program wrote: it is damaged.
+constexpr qint64 settings_size_limit = 1 << 20;
+
+// Creates the file with its default content when nothing of that name
+// exists; a link, a directory or a device of that name is an error.
 [[nodiscard]] StorageStatus ensure_settings_file(const QString& dir);
 
 struct SettingsReadResult {
     SettingsLines lines;
     StorageStatus error;
+    // The file is too large to be a settings file: `lines` are those of the
+    // default file instead, and the file is left as it is.
+    bool damaged = false;
 };
 
-// Splits at CR or CR LF; a lone LF stays inside its line.
+// Splits at CR or CR LF; a lone LF stays inside its line. Never follows a
+// link and never reads more than the size limit.
 [[nodiscard]] SettingsReadResult read_settings_lines(const QString& dir);
 
 // Rewrites the whole file from `values`; on failure the old file is unchanged.

@@ -173,7 +173,9 @@ class FaultTest : public QObject {
         QCOMPARE(tree(base.path()), before);
     }
 
-    void very_long_texts_are_stored_whole() {
+    // A settings line holds what an input box can (32,767 characters); a
+    // report is stored whole, however long.
+    void long_texts_are_bounded_in_settings_and_whole_in_records() {
         QTemporaryDir dir;
         QString long_text(1 << 20, u'7');
         long_text[12345] = u'測';
@@ -184,9 +186,11 @@ class FaultTest : public QObject {
         QVERIFY(!write_settings(dir.path(), values));
         const auto read = read_settings_lines(dir.path());
         QVERIFY(!read.error);
-        QCOMPARE(read.lines[0], long_text);
-        QCOMPARE(read.lines[6], long_text);
-        QCOMPARE(read.lines[10], long_text);
+        QCOMPARE(read.lines.size(), 13);
+        for (int line : {0, 6, 10}) {
+            QCOMPARE(read.lines[line].size(), 32767);
+            QCOMPARE(read.lines[line], long_text.left(32767));
+        }
 
         const QString report = long_text + QStringLiteral("\r\n") + long_text;
         QVERIFY(!append_record(dir.path(), report, save_time));

@@ -1,4 +1,5 @@
 #include "core/circle_calc.h"
+#include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
 #include "storage/process_launcher.h"
 #include "storage/record_file.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <thread>
 
 using namespace varnelo;
 
@@ -448,24 +451,96 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form->Label7->text(), QStringLiteral("20.142"));
     }
 
-    void megabyte_input_survives_exit_and_restart() {
+    // Each box and list holds at most 32,767 characters, as a Windows edit
+    // box does; a huge paste is cut to that and is restored as cut.
+    void huge_input_is_cut_and_survives_exit_and_restart() {
         Fixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        const QString long_text = QString(1 << 20, u'1');
-        f.form->Text1[6]->setText(long_text);
-        f.form->Combo1->setEditText(long_text);
-        QCOMPARE(f.form->Text1[6]->text().size(), long_text.size());
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton); // a number beyond any double
-        QCOMPARE(f.messages.prompts(),
-                 QStringList{QStringLiteral("接触子直径に数字を認識できません")});
+        const QString huge = QString(1 << 20, u'1');
+        const QString kept = QString(32767, u'1');
+        QApplication::clipboard()->setText(huge);
+        QList<QLineEdit*> edits(f.form->Text1.begin(), f.form->Text1.end());
+        edits << f.form->Combo1->lineEdit() << f.form->Combo2->lineEdit();
+        for (QLineEdit* edit : edits) {
+            edit->clear();
+            edit->paste();
+            QCOMPARE(edit->text(), kept);
+        }
         QTest::mouseClick(f.form->Command2, Qt::LeftButton);
 
         RecordingPresenter messages;
         RecordingLauncher launcher;
         Form1 restarted(f.dir.path(), messages, launcher);
         restarted.Form_Load();
-        QCOMPARE(restarted.Text1[6]->text(), long_text);
-        QCOMPARE(restarted.Combo1->currentText(), long_text);
+        for (QLineEdit* box : restarted.Text1)
+            QCOMPARE(box->text(), kept);
+        QCOMPARE(restarted.Combo1->currentText(), kept);
+        QCOMPARE(restarted.Combo2->currentText(), kept);
+    }
+
+    // A settings file too large to be one: said once, defaults in the window,
+    // the file untouched until the exit button replaces it.
+    void oversized_settings_start_with_defaults() {
+        Fixture f;
+        QByteArray huge = encode_cp932(circle_settings().join(QStringLiteral("\r\n")));
+        huge.append((1 << 20) + 1 - huge.size(), '\0');
+        QVERIFY(write_bytes(settings_path(f.dir.path()), huge));
+        QVERIFY(f.load_and_show());
+        QCOMPARE(f.messages.shown.size(), size_t(2));
+        QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("ファイルエラーです"));
+        QVERIFY(f.messages.shown[0].message.prompt.startsWith(
+            QStringLiteral("設定ファイルが壊れています")));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(settings_path(f.dir.path())));
+        QCOMPARE(f.messages.prompts().at(1), missing_prompt);
+        QCOMPARE(f.form->Text1[0]->text(), QString());
+        QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
+        QCOMPARE(f.form->Combo1->currentText(), QStringLiteral("3"));
+        QCOMPARE(read_bytes(settings_path(f.dir.path())), huge);
+
+        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        QCOMPARE(read_bytes(settings_path(f.dir.path())).left(15),
+                 QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n6\r\n"));
+    }
+
+    // Another instance's save holds the directory: the button waits for it
+    // and then saves, or reports it; it never drops the record silently.
+    void save_waits_for_another_save_data() {
+        QTest::addColumn<int>("held_ms");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("released while waiting") << 150 << true;
+        QTest::newRow("held past the wait") << 3000 << false;
+    }
+    void save_waits_for_another_save() {
+        QFETCH(int, held_ms);
+        QFETCH(bool, saved);
+        Fixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        const auto previous_wait = lock_wait();
+        set_lock_wait(std::chrono::milliseconds(500));
+        auto other = std::make_unique<LockedDirectory>();
+        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        std::thread release([&other, held_ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
+            other.reset();
+        });
+        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
+        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        release.join();
+        set_lock_wait(previous_wait);
+
+        QCOMPARE(f.messages.shown.size(), size_t(saved ? 1 : 2));
+        if (saved) {
+            QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("計測ﾃﾞｰﾀｰ保存"));
+            QVERIFY(read_bytes(record_path(f.dir.path())).contains("Varnelo"));
+            return;
+        }
+        for (const auto& shown : f.messages.shown) {
+            QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
+            QVERIFY(shown.message.prompt.contains(QStringLiteral("ほかの Varnelo")));
+        }
+        QVERIFY(f.messages.shown[0].message.prompt.contains(record_path(f.dir.path())));
+        QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
+        QVERIFY(f.form->isVisible());
     }
 
     void font_size_buttons_respect_limits_data() {

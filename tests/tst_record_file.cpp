@@ -120,7 +120,7 @@ class RecordFileTest : public QObject {
         QVERIFY2(!*saved, "a save that could not write every byte reported success");
         QCOMPARE(read_bytes(record_path(dir.path())), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-                 QStringList{QStringLiteral("sp-dbase.txt")});
+                 (QStringList{QStringLiteral("sp-dbase.txt"), QStringLiteral("varnelo.lock")}));
     }
 
     void viewer_gets_the_path_as_one_argument() {

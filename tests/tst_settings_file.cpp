@@ -154,7 +154,7 @@ class SettingsFileTest : public QObject {
         QVERIFY2(!*saved, "a save that could not write every byte reported success");
         QCOMPARE(read_bytes(settings_path(dir.path())), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-                 QStringList{QStringLiteral("zofspcalc.ini")});
+                 (QStringList{QStringLiteral("varnelo.lock"), QStringLiteral("zofspcalc.ini")}));
     }
 };
 

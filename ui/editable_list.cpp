@@ -1,8 +1,9 @@
 #include "ui/editable_list.h"
 
+#include "storage/settings_file.h"
+
 #include <QLineEdit>
 #include <QWheelEvent>
-#include <limits>
 
 namespace varnelo {
 
@@ -15,7 +16,8 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     // calculation, so both paths are cut.
     setCompleter(nullptr);
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
-    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // As much as a settings line holds, like the input boxes.
+    lineEdit()->setMaxLength(settings_line_limit);
     // A wheel turn over the list must not give it the focus (and with it the
     // right to change the list).
     setFocusPolicy(Qt::StrongFocus);

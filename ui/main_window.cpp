@@ -9,6 +9,7 @@
 #include "ui/japanese_font.h"
 #include "ui/message_presenter.h"
 #include "ui/result_label.h"
+#include "ui/storage_messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,11 +22,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cmath>
-#include <limits>
 
 namespace varnelo {
 
 namespace {
+
+// A save may wait for another instance's save in the same directory.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QColor button_face() {
     return QApplication::palette().color(QPalette::Button);
@@ -51,7 +60,7 @@ template <class Label> Label* make_label(const ControlSpec& spec, QWidget* paren
 
 QLineEdit* make_input_box(const ControlSpec& spec, QWidget* parent) {
     auto* box = new QLineEdit(spec.caption.toString(), parent);
-    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setMaxLength(settings_line_limit);
     QPalette palette = box->palette();
     if (spec.back_colour)
         palette.setColor(QPalette::Base, QColor(*spec.back_colour));
@@ -213,6 +222,8 @@ void Form1::Form_Load() {
         auto read = read_settings_lines(program_dir_);
         if (read.error)
             show_storage_error(QStringLiteral("設定ファイルを読み込めませんでした。"), *read.error);
+        if (read.damaged)
+            messages_.show_message(settings_damaged_message(settings_path(program_dir_)));
         lines = read.lines;
     }
     for (int i = 0; i < lines.size(); ++i)
@@ -322,7 +333,12 @@ void Form1::Command2_Click() {
     values.font_size = float(Label5->chosen_point_size());
     values.decimal_places = Combo1->currentText();
     values.offset_caption = Command7->text();
-    if (auto error = write_settings(program_dir_, values)) {
+    StorageStatus failed;
+    {
+        const WaitCursor waiting;
+        failed = write_settings(program_dir_, values);
+    }
+    if (auto error = failed) {
         show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"), *error);
         return;
     }
@@ -348,7 +364,12 @@ void Form1::Command4_Click() {
 void Form1::Command5_Click() {
     QString report = Text2->toPlainText();
     report.replace(u'\n', QStringLiteral("\r\n"));
-    if (auto error = append_record(program_dir_, report, QDateTime::currentDateTime())) {
+    StorageStatus failed;
+    {
+        const WaitCursor waiting;
+        failed = append_record(program_dir_, report, QDateTime::currentDateTime());
+    }
+    if (auto error = failed) {
         show_storage_error(QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"),
                            *error);
         return;

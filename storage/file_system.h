@@ -1,0 +1,152 @@
+#pragma once
+
+// Every call that the stored files make to the operating system goes through
+// the interface below, and nothing else in storage/ touches files directly.
+//
+// Design: the program directory is opened once as a directory handle and each
+// stored file is named relative to it, so that nothing is reached through a
+// symbolic link or outside that directory. A save holds an exclusive lock on
+// a lock file in the directory from reading the old content to the rename,
+// writes a temporary file beside the stored one, syncs it, renames it over
+// the old file and syncs the directory.
+//
+// - file_system_posix.cpp implements it with openat(O_NOFOLLOW), fstat,
+//   flock, fdatasync, fchown/fchmod, renameat and an fsync
+//   of the directory.
+// - A Windows implementation (file_system_windows.cpp) provides the same
+//   class with CreateFileW (FILE_FLAG_OPEN_REPARSE_POINT, checking the file
+//   type), LockFileEx, FlushFileBuffers and MoveFileExW with
+//   MOVEFILE_WRITE_THROUGH; `DirectoryHandle::path` serves it where Windows
+//   has no handle-relative call.
+//
+// Tests derive from NativeFileSystem and install their object with
+// ScopedFileSystem to make single calls fail as a failing disk would.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace varnelo {
+
+// A file descriptor, or a Windows HANDLE.
+using NativeHandle = std::intptr_t;
+constexpr NativeHandle invalid_handle = -1;
+
+// A failed call: the system's error number (errno, or GetLastError()) and
+// its text for the operator.
+struct SystemError {
+    int code = 0;
+    QString reason;
+};
+using SystemStatus = std::optional<SystemError>;
+
+struct DirectoryHandle {
+    NativeHandle handle = invalid_handle;
+    QString path; // for messages, and for systems without handle-relative calls
+};
+
+// What a name in the program directory is. Anything but a regular file (a
+// symbolic link, a directory, a device, a FIFO, a socket) is `other`.
+enum class EntryKind { missing, regular, other };
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual SystemStatus open_directory(const QString& path, NativeHandle& directory) = 0;
+    virtual SystemStatus close_directory(NativeHandle directory) = 0;
+    // Whether this process may create files in `path`, found without
+    // creating anything.
+    virtual bool can_create_files_in(const QString& path) = 0;
+
+    // Looks at the name itself, never at what a link points to.
+    virtual SystemStatus entry_kind(const DirectoryHandle& dir, const QString& name,
+                                    EntryKind& kind) = 0;
+    virtual SystemStatus list_names(const DirectoryHandle& dir, QStringList& names) = 0;
+
+    // Opens an existing regular file for reading. A link, a device, a FIFO or
+    // a directory is refused without being opened for use.
+    virtual SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                          NativeHandle& file) = 0;
+    // Creates a new file for writing; fails when the name exists in any form.
+    // The mode is the usual one for new files (0666 less the umask).
+    virtual SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
+                                    NativeHandle& file) = 0;
+    virtual SystemStatus file_size(NativeHandle file, qint64& size) = 0;
+    // Reads up to `max` bytes; `got` is 0 at the end of the file.
+    virtual SystemStatus read(NativeHandle file, char* buffer, qint64 max, qint64& got) = 0;
+    // Writes every byte or fails.
+    virtual SystemStatus write(NativeHandle file, const char* data, qint64 size) = 0;
+    // Gives `to` the owner, group and permissions of `from`, as far as this
+    // process may set them.
+    virtual SystemStatus keep_owner_and_mode(NativeHandle from, NativeHandle to) = 0;
+    // Puts the file's content on disk.
+    virtual SystemStatus sync(NativeHandle file) = 0;
+    virtual SystemStatus close(NativeHandle file) = 0;
+    // Renames `from` over `to` in one step (a link named `to` is replaced
+    // itself, never followed).
+    virtual SystemStatus rename(const DirectoryHandle& dir, const QString& from,
+                                const QString& to) = 0;
+    // Puts the directory's entries (a rename) on disk.
+    virtual SystemStatus sync_directory(const DirectoryHandle& dir) = 0;
+    virtual SystemStatus remove(const DirectoryHandle& dir, const QString& name) = 0;
+
+    // Opens (creating it when missing) a regular file that only serves as a
+    // lock, and tries to lock it exclusively without waiting. The lock ends
+    // when the handle is closed or the process ends, however it ends.
+    virtual SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
+                                        NativeHandle& file) = 0;
+    virtual SystemStatus try_lock(NativeHandle file, bool& locked) = 0;
+};
+
+class NativeFileSystem : public FileSystem {
+  public:
+    SystemStatus open_directory(const QString& path, NativeHandle& directory) override;
+    SystemStatus close_directory(NativeHandle directory) override;
+    bool can_create_files_in(const QString& path) override;
+    SystemStatus entry_kind(const DirectoryHandle& dir, const QString& name,
+                            EntryKind& kind) override;
+    SystemStatus list_names(const DirectoryHandle& dir, QStringList& names) override;
+    SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                  NativeHandle& file) override;
+    SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
+                            NativeHandle& file) override;
+    SystemStatus file_size(NativeHandle file, qint64& size) override;
+    SystemStatus read(NativeHandle file, char* buffer, qint64 max, qint64& got) override;
+    SystemStatus write(NativeHandle file, const char* data, qint64 size) override;
+    SystemStatus keep_owner_and_mode(NativeHandle from, NativeHandle to) override;
+    SystemStatus sync(NativeHandle file) override;
+    SystemStatus close(NativeHandle file) override;
+    SystemStatus rename(const DirectoryHandle& dir, const QString& from,
+                        const QString& to) override;
+    SystemStatus sync_directory(const DirectoryHandle& dir) override;
+    SystemStatus remove(const DirectoryHandle& dir, const QString& name) override;
+    SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
+                                NativeHandle& file) override;
+    SystemStatus try_lock(NativeHandle file, bool& locked) override;
+};
+
+// The file system in use: the native one unless a test installed another.
+FileSystem& file_system();
+
+// Routes every file call through `replacement` while it lives.
+class ScopedFileSystem {
+  public:
+    explicit ScopedFileSystem(FileSystem& replacement);
+    ~ScopedFileSystem();
+    ScopedFileSystem(const ScopedFileSystem&) = delete;
+    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+  private:
+    FileSystem* previous_;
+};
+
+// The directory that holds the running program file, found from the system
+// (/proc/self/exe, GetModuleFileNameW), never from the working directory or
+// argv[0]. Empty when it cannot be found or has no exact text form (a name
+// that is not valid in the system's file name encoding).
+QString executable_directory();
+
+} // namespace varnelo

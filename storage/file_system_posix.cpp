@@ -1,0 +1,288 @@
+#include "storage/file_system.h"
+
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnelo {
+
+namespace {
+
+SystemError error_from(int code) {
+    return {code, qt_error_string(code)};
+}
+
+SystemStatus last_error() {
+    return error_from(errno);
+}
+
+int fd(NativeHandle handle) {
+    return int(handle);
+}
+
+QByteArray encoded(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+// Neither blocks on a FIFO nor follows a link, and is never inherited by a
+// started viewer.
+constexpr int safe_open_flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+EntryKind kind_of(const struct stat& st) {
+    return S_ISREG(st.st_mode) ? EntryKind::regular : EntryKind::other;
+}
+
+// Opens `name` only when it is a regular file, and makes sure that what was
+// opened is the file that was looked at (not a link or device swapped in
+// between). A FIFO or a device is never opened.
+SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int flags,
+                          NativeHandle& file) {
+    struct stat before {};
+    if (fstatat(fd(dir.handle), encoded(name).constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_error();
+    if (!S_ISREG(before.st_mode))
+        return error_from(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+    const int opened = openat(fd(dir.handle), encoded(name).constData(), flags | safe_open_flags);
+    if (opened < 0)
+        return last_error();
+    struct stat after {};
+    if (fstat(opened, &after) != 0 || !S_ISREG(after.st_mode) || after.st_ino != before.st_ino ||
+        after.st_dev != before.st_dev) {
+        ::close(opened);
+        return error_from(EINVAL);
+    }
+    // Reads go on blocking normally; O_NONBLOCK only guarded the open.
+    fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    file = opened;
+    return std::nullopt;
+}
+
+} // namespace
+
+SystemStatus NativeFileSystem::open_directory(const QString& path, NativeHandle& directory) {
+    const int opened = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return last_error();
+    directory = opened;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::close_directory(NativeHandle directory) {
+    if (::close(fd(directory)) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+bool NativeFileSystem::can_create_files_in(const QString& path) {
+    // Checked against the effective user, the mount (read-only) and the
+    // directory's permissions together, without writing anything.
+    struct stat st {};
+    const QByteArray native = encoded(path);
+    return stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+SystemStatus NativeFileSystem::entry_kind(const DirectoryHandle& dir, const QString& name,
+                                          EntryKind& kind) {
+    struct stat st {};
+    if (fstatat(fd(dir.handle), encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            kind = EntryKind::missing;
+            return std::nullopt;
+        }
+        return last_error();
+    }
+    kind = kind_of(st);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::list_names(const DirectoryHandle& dir, QStringList& names) {
+    // fdopendir takes over the descriptor it is given, so give it a copy.
+    const int copy = fcntl(fd(dir.handle), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return last_error();
+    DIR* stream = fdopendir(copy);
+    if (!stream) {
+        const int code = errno;
+        ::close(copy);
+        return error_from(code);
+    }
+    rewinddir(stream);
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = readdir(stream)) {
+        names << QFile::decodeName(entry->d_name);
+        errno = 0;
+    }
+    const int code = errno;
+    closedir(stream);
+    if (code != 0)
+        return error_from(code);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                                NativeHandle& file) {
+    return open_regular(dir, name, O_RDONLY, file);
+}
+
+SystemStatus NativeFileSystem::create_new(const DirectoryHandle& dir, const QString& name,
+                                          NativeHandle& file) {
+    const int opened = openat(fd(dir.handle), encoded(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (opened < 0)
+        return last_error();
+    file = opened;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::file_size(NativeHandle file, qint64& size) {
+    struct stat st {};
+    if (fstat(fd(file), &st) != 0)
+        return last_error();
+    size = st.st_size;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::read(NativeHandle file, char* buffer, qint64 max, qint64& got) {
+    for (;;) {
+        const ssize_t n = ::read(fd(file), buffer, size_t(max));
+        if (n >= 0) {
+            got = n;
+            return std::nullopt;
+        }
+        if (errno != EINTR)
+            return last_error();
+    }
+}
+
+SystemStatus NativeFileSystem::write(NativeHandle file, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd(file), data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return last_error();
+        }
+        if (n == 0)
+            return error_from(EIO);
+        data += n;
+        size -= n;
+    }
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::keep_owner_and_mode(NativeHandle from, NativeHandle to) {
+    struct stat old {};
+    if (fstat(fd(from), &old) != 0)
+        return last_error();
+    // Only a privileged process may give a file away; others keep their own
+    // ownership, which is what the old file had when they could replace it.
+    if (fchown(fd(to), old.st_uid, old.st_gid) != 0 && errno != EPERM)
+        return last_error();
+    // After fchown, which clears set-user-ID and set-group-ID bits.
+    if (fchmod(fd(to), old.st_mode & 07777) != 0 && errno != EPERM)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::sync(NativeHandle file) {
+    if (fdatasync(fd(file)) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::close(NativeHandle file) {
+    // Linux releases the descriptor even when close reports an error, so it
+    // is never retried.
+    if (::close(fd(file)) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::rename(const DirectoryHandle& dir, const QString& from,
+                                      const QString& to) {
+    if (renameat(fd(dir.handle), encoded(from).constData(), fd(dir.handle),
+                 encoded(to).constData()) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::sync_directory(const DirectoryHandle& dir) {
+    if (fsync(fd(dir.handle)) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::remove(const DirectoryHandle& dir, const QString& name) {
+    if (unlinkat(fd(dir.handle), encoded(name).constData(), 0) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
+                                              NativeHandle& file) {
+    EntryKind kind = EntryKind::missing;
+    if (auto error = entry_kind(dir, name, kind))
+        return error;
+    if (kind == EntryKind::other)
+        return error_from(EINVAL);
+    if (kind == EntryKind::missing) {
+        // Reading is enough to lock; O_EXCL refuses a link planted meanwhile.
+        const int created = openat(fd(dir.handle), encoded(name).constData(),
+                                   O_RDONLY | O_CREAT | O_EXCL | safe_open_flags, 0666);
+        if (created >= 0) {
+            file = created;
+            return std::nullopt;
+        }
+        if (errno != EEXIST)
+            return last_error();
+    }
+    return open_regular(dir, name, O_RDONLY, file);
+}
+
+SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {
+    for (;;) {
+        if (flock(fd(file), LOCK_EX | LOCK_NB) == 0) {
+            locked = true;
+            return std::nullopt;
+        }
+        if (errno == EWOULDBLOCK) {
+            locked = false;
+            return std::nullopt;
+        }
+        if (errno != EINTR)
+            return last_error();
+    }
+}
+
+QString executable_directory() {
+    QByteArray target(4096, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", target.data(), size_t(target.size()));
+        if (n < 0)
+            return {};
+        if (n < target.size()) {
+            target.truncate(n);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    // A program file that was deleted or replaced while running.
+    if (!target.startsWith('/') || target.endsWith(" (deleted)"))
+        return {};
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray directory = slash == 0 ? QByteArray("/") : target.left(slash);
+    // The directory is carried as text from here on; a name that does not
+    // survive the trip would address another directory.
+    const QString text = QFile::decodeName(directory);
+    if (QFile::encodeName(text) != directory)
+        return {};
+    return text;
+}
+
+} // namespace varnelo
