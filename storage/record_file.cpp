@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QStringBuilder>
 #include <cstring>
 #include <memory>
@@ -121,33 +120,6 @@ StorageStatus append_record(const QString& dir, const QString& report_text, cons
     if (auto error = copier.copy())
         return error;
     return out.commit();
-}
-
-ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher) {
-    const QString path = record_path(dir);
-    ViewerOutcome outcome;
-#ifdef Q_OS_WIN
-    // Notepad offers to create a missing file itself.
-    const QString program = QStringLiteral("notepad.exe");
-#else
-    // The desktop's opener cannot open a file that does not exist yet.
-    if (!is_ordinary_file(path)) {
-        outcome.kind = ViewerOutcome::Kind::nothing_saved_yet;
-        return outcome;
-    }
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (program.isEmpty()) {
-        outcome.error = {path, QStringLiteral("xdg-open が見つかりません")};
-        return outcome;
-    }
-#endif
-    QString reason;
-    if (!launcher.start_detached(program, {QDir::toNativeSeparators(path)}, reason)) {
-        outcome.error = {path, reason};
-        return outcome;
-    }
-    outcome.kind = ViewerOutcome::Kind::started;
-    return outcome;
 }
 
 } // namespace varnelo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "storage/process_launcher.h"
 #include "storage/storage_error.h"
 
 #include <QDateTime>
@@ -24,16 +23,5 @@ QString record_time_stamp(const QDateTime& now);
 // any failure it stays exactly as it was.
 [[nodiscard]] StorageStatus append_record(const QString& dir, const QString& report_text,
                                           const QDateTime& now);
-
-struct ViewerOutcome {
-    enum class Kind { started, nothing_saved_yet, failed };
-    Kind kind = Kind::failed;
-    StorageError error; // when failed
-};
-
-// Opens the record file in the system's text viewer (Notepad on Windows, the
-// desktop's default application for text files elsewhere) without waiting
-// for it. The path is passed as one argument, never through a shell.
-[[nodiscard]] ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher);
 
 } // namespace varnelo

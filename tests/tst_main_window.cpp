@@ -136,6 +136,14 @@ struct Fixture {
 class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
+    // The viewer lookup asks the desktop for its text editor; with no
+    // programs on the PATH it falls back to xdg-open, whatever this machine
+    // has installed.
+    void initTestCase() {
+        QVERIFY(no_programs.isValid());
+        qputenv("PATH", no_programs.path().toUtf8());
+    }
+
     void layout_matches_the_design() {
         Fixture f;
         Form1& w = *f.form;
@@ -351,11 +359,11 @@ class MainWindowTest : public QObject {
         w.Text2->appendPlainText(QStringLiteral("note"));
         QTest::mouseClick(w.Command5, Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), size_t(1));
-        QCOMPARE(f.messages.shown[0].message,
-                 (ValidationMessage{
-                     QStringLiteral(
-                         "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
-                     QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
+        QCOMPARE(
+            f.messages.shown[0].message,
+            (ValidationMessage{
+                QStringLiteral("計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+                QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
         const QByteArray bytes = read_bytes(record_path(f.dir.path()));
         const QByteArray report =
             encode_cp932(w.Text2->toPlainText().replace(u'\n', QStringLiteral("\r\n"))) + "\r\n";
@@ -390,7 +398,25 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(f.form->Command5, Qt::LeftButton);
         QTest::mouseClick(f.form->Command6, Qt::LeftButton);
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.launcher.starts[0].mid(1), QStringList{record_path(f.dir.path())});
+        QCOMPARE(f.launcher.starts[0],
+                 (QStringList{QStringLiteral("xdg-open"), record_path(f.dir.path())}));
+    }
+
+    // xdg-open ends with an error when no application handles text files.
+    void viewer_failing_after_its_start_says_where_the_records_are() {
+        Fixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        f.messages.shown.clear();
+        emit f.launcher.ended_with_error(QStringLiteral("xdg-open"), QStringLiteral("理由"));
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        const ValidationMessage& m = f.messages.shown[0].message;
+        QCOMPARE(m.prompt, QStringLiteral("記録ファイルを開けませんでした。テキストエディターで、"
+                                          "文字コード Shift_JIS (CP932) を指定して開いてください。"
+                                          "\n\nファイル: ") +
+                               QDir::toNativeSeparators(record_path(f.dir.path())) +
+                               QStringLiteral("\n理由: 理由"));
+        QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
+        QCOMPARE(m.icon, MessageIcon::warning);
     }
 
     void exit_button_saves_settings_and_ends() {
@@ -717,6 +743,9 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(w.Text2->toPlainText(), report); // no tab was typed into the report
     }
+
+  private:
+    QTemporaryDir no_programs;
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -1,6 +1,5 @@
 #include "file_size_limit.h"
 #include "storage/record_file.h"
-#include "test_fakes.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -121,38 +120,6 @@ class RecordFileTest : public QObject {
         QCOMPARE(read_bytes(record_path(dir.path())), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  (QStringList{QStringLiteral("sp-dbase.txt"), QStringLiteral("varnelo.lock")}));
-    }
-
-    void viewer_gets_the_path_as_one_argument() {
-        QTemporaryDir base;
-        const QString dir = base.filePath(QStringLiteral("my dir; rm -rf ~ 'x\" $(true)"));
-        QVERIFY(QDir().mkpath(dir));
-        QVERIFY(!append_record(dir, QStringLiteral("R"), first_time));
-        RecordingLauncher launcher;
-        const auto outcome = open_record_viewer(dir, launcher);
-        QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
-        QCOMPARE(launcher.starts.size(), 1);
-        QVERIFY2(launcher.starts[0][0].endsWith(QStringLiteral("/xdg-open")),
-                 qPrintable(launcher.starts[0][0]));
-        QCOMPARE(launcher.starts[0].mid(1), QStringList{record_path(dir)});
-    }
-
-    void viewer_without_records_says_so() {
-        QTemporaryDir dir;
-        RecordingLauncher launcher;
-        QCOMPARE(open_record_viewer(dir.path(), launcher).kind,
-                 ViewerOutcome::Kind::nothing_saved_yet);
-        QVERIFY(launcher.starts.isEmpty());
-    }
-
-    void viewer_start_failure_is_reported() {
-        QTemporaryDir dir;
-        QVERIFY(!append_record(dir.path(), QStringLiteral("R"), first_time));
-        RecordingLauncher launcher;
-        launcher.failure_reason = QStringLiteral("no such program");
-        const auto outcome = open_record_viewer(dir.path(), launcher);
-        QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
-        QCOMPARE(outcome.error.reason, QStringLiteral("no such program"));
     }
 };
 

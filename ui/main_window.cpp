@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
 #include "core/numeric_text.h"
+#include "storage/process_launcher.h"
 #include "storage/record_file.h"
+#include "storage/record_viewer.h"
 #include "storage/settings_file.h"
 #include "ui/control_table.h"
 #include "ui/editable_list.h"
@@ -125,6 +127,15 @@ Form1::Form1(const QString& program_dir, MessagePresenter& messages, ProcessLaun
     resize(twips_to_pixels(QRect(0, 0, 7095, 11415)).size());
     build_controls();
     set_tab_order();
+    // The viewer may fail after it started (no application for text files):
+    // it is watched, and its failure is told when it ends.
+    connect(&launcher_, &ProcessLauncher::ended_with_error, this,
+            [this](const QString&, const QString& reason) {
+                show_storage_error(
+                    QStringLiteral("記録ファイルを開けませんでした。テキストエディターで、"
+                                   "文字コード Shift_JIS (CP932) を指定して開いてください。"),
+                    {record_path(program_dir_), reason});
+            });
 }
 
 void Form1::build_controls() {

@@ -1,0 +1,264 @@
+#include "storage/desktop_entry.h"
+#include "storage/process_launcher.h"
+#include "storage/record_file.h"
+#include "storage/record_viewer.h"
+#include "test_fakes.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+using namespace varnelo;
+
+namespace {
+
+const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
+
+// Every fake program writes its name and arguments, each ended by a NUL,
+// to $VIEWER_LOG (whole, by rename, so that a half-written log is never
+// read), and ends with $VIEWER_EXIT.
+const QByteArray recording_program =
+    "#!/bin/sh\n"
+    "{ printf '%s\\0' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done\n"
+    "  printf 'stdin=%s\\0' \"$(/bin/readlink /proc/$$/fd/0)\"; } > \"$VIEWER_LOG.tmp\"\n"
+    "/bin/mv \"$VIEWER_LOG.tmp\" \"$VIEWER_LOG\"\n"
+    "exit ${VIEWER_EXIT:-0}\n";
+
+// The desktop's answer to "which application opens text/plain".
+const QByteArray fake_xdg_mime =
+    "#!/bin/sh\n"
+    "[ \"$*\" = 'query default text/plain' ] && [ -n \"$DEFAULT_TEXT_APP\" ] &&\n"
+    "  printf '%s\\n' \"$DEFAULT_TEXT_APP\"\n"
+    "exit 0\n";
+
+QStringList split_log(const QByteArray& log) {
+    QStringList parts = QString::fromUtf8(log).split(QChar(0));
+    parts.removeLast(); // after the last NUL
+    return parts;
+}
+
+} // namespace
+
+// Fake editors, a fake xdg-mime and xdg-open on a PATH of their own, and fake
+// desktop entries in a data directory of their own: what each program is
+// started with, byte for byte.
+class RecordViewerTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(bin()) && QDir().mkpath(applications()) &&
+                QDir().mkpath(root.filePath(QStringLiteral("system"))));
+        for (const char* name : {"gedit", "mousepad", "kate", "leafpad", "xdg-open"})
+            QVERIFY(write_program(QString::fromLatin1(name), recording_program));
+        QVERIFY(write_program(QStringLiteral("xdg-mime"), fake_xdg_mime));
+        qputenv("PATH", bin().toUtf8());
+        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("system")).toUtf8());
+        qputenv("VIEWER_LOG", log_path().toUtf8());
+
+        // A record directory whose name a shell or a field-code expansion
+        // would take apart.
+        record_dir = root.filePath(QStringLiteral("rec dir; 'q' \"dq\" $(x) %U \\ end"));
+        QVERIFY(QDir().mkpath(record_dir));
+        QVERIFY(!append_record(record_dir, QStringLiteral("R"), save_time));
+    }
+
+    void init() {
+        QFile::remove(log_path());
+        qunsetenv("VIEWER_EXIT");
+        qunsetenv("DEFAULT_TEXT_APP");
+    }
+
+    void opens_with_the_default_editor_in_code_page_932_data() {
+        QTest::addColumn<QString>("default_app");
+        QTest::addColumn<QString>("entry_file"); // under applications/
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QStringList>("expected"); // before the path: program, options
+
+        QTest::newRow("gedit takes CP932")
+            << "org.gnome.gedit.desktop"
+            << "org.gnome.gedit.desktop"
+            << QByteArray("[Desktop Entry]\nName=Text Editor\nExec=gedit %U\n")
+            << QStringList{"gedit", "--encoding=CP932"};
+        QTest::newRow("mousepad takes SHIFT_JIS, options kept after it")
+            << "org.xfce.mousepad.desktop"
+            << "org.xfce.mousepad.desktop"
+            << QByteArray("[Desktop Entry]\nExec=mousepad --new-window %F\n")
+            << QStringList{"mousepad", "--encoding=SHIFT_JIS", "--new-window"};
+        QTest::newRow("kate by quoted absolute path, id naming a subdirectory")
+            << "kde4-kate.desktop"
+            << "kde4/kate.desktop" << QByteArray("[Desktop Entry]\nExec=\"BIN/kate\" -b %u\n")
+            << QStringList{"kate", "--encoding", "Shift_JIS", "-b"};
+        QTest::newRow("unknown editor: xdg-open")
+            << "leafpad.desktop"
+            << "leafpad.desktop" << QByteArray("[Desktop Entry]\nExec=leafpad %f\n")
+            << QStringList{"xdg-open"};
+        QTest::newRow("no handler at all: xdg-open")
+            << ""
+            << "unused.desktop" << QByteArray() << QStringList{"xdg-open"};
+        QTest::newRow("default entry not installed: xdg-open")
+            << "gone.desktop"
+            << "other.desktop" << QByteArray("[Desktop Entry]\nExec=gedit\n")
+            << QStringList{"xdg-open"};
+        QTest::newRow("Exec only in another group: xdg-open")
+            << "odd.desktop"
+            << "odd.desktop"
+            << QByteArray("[Desktop Entry]\nName=Odd\n[Desktop Action new]\nExec=gedit %U\n")
+            << QStringList{"xdg-open"};
+    }
+    void opens_with_the_default_editor_in_code_page_932() {
+        QFETCH(QString, default_app);
+        QFETCH(QString, entry_file);
+        QFETCH(QByteArray, entry);
+        QFETCH(QStringList, expected);
+        const QString entry_path = applications() + u'/' + entry_file;
+        QVERIFY(QDir().mkpath(QFileInfo(entry_path).path()));
+        QVERIFY(write_bytes(entry_path, entry.replace("BIN", bin().toUtf8())));
+        qputenv("DEFAULT_TEXT_APP", default_app.toUtf8());
+
+        SystemProcessLauncher launcher;
+        QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
+        QCOMPARE(open_record_viewer(record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QTRY_VERIFY(QFile::exists(log_path()));
+        expected << record_path(record_dir) << QStringLiteral("stdin=/dev/null");
+        QCOMPARE(split_log(read_bytes(log_path())), expected);
+        QFile::remove(entry_path);
+        QCOMPARE(failures.count(), 0);
+    }
+
+    void failing_opener_is_reported_when_it_ends() {
+        qputenv("VIEWER_EXIT", "3"); // xdg-open: no application handles the file
+        SystemProcessLauncher launcher;
+        QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
+        QCOMPARE(open_record_viewer(record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QTRY_COMPARE(failures.count(), 1);
+        QCOMPARE(failures[0][0].toString(), QStringLiteral("xdg-open"));
+        QCOMPARE(failures[0][1].toString(),
+                 QStringLiteral("テキストファイルを開くアプリケーションがありません"
+                                " (xdg-open 終了コード 3)。"));
+    }
+
+    void missing_program_is_reported_at_once() {
+        SystemProcessLauncher launcher;
+        QString error;
+        QVERIFY(!launcher.start_detached(QStringLiteral("no-such-editor"), {}, error));
+        QCOMPARE(error, QStringLiteral("「no-such-editor」を起動できません。"
+                                       "見つからないか、実行できないプログラムです。"));
+    }
+
+    // The editor the operator left open stays open when Varnelo ends, and a
+    // hang-up of Varnelo's terminal does not reach it.
+    void started_editor_outlives_the_launcher() {
+        const QString pid_file = root.filePath(QStringLiteral("pid"));
+        QVERIFY(write_program(QStringLiteral("slow-editor"),
+                              "#!/bin/sh\necho $$ > \"" + pid_file.toUtf8() + ".tmp\"\n/bin/mv \"" +
+                                  pid_file.toUtf8() + ".tmp\" \"" + pid_file.toUtf8() +
+                                  "\"\nexec /bin/sleep 30\n"));
+        auto launcher = std::make_unique<SystemProcessLauncher>();
+        QString error;
+        QVERIFY2(launcher->start_detached(QStringLiteral("slow-editor"), {}, error),
+                 qPrintable(error));
+        QTRY_VERIFY(QFile::exists(pid_file));
+        const pid_t pid = read_bytes(pid_file).trimmed().toInt();
+        QVERIFY(pid > 0);
+        launcher.reset();
+        const bool alive = ::kill(pid, 0) == 0;
+        const pid_t session = ::getsid(pid);
+        ::kill(pid, SIGKILL);
+        QVERIFY2(alive, "the editor was ended with the launcher");
+        QVERIFY(session != ::getsid(0));
+    }
+
+    // Without a record file there is nothing to open; the window says so.
+    void nothing_saved_yet_starts_nothing() {
+        QTemporaryDir empty;
+        RecordingLauncher launcher;
+        QCOMPARE(open_record_viewer(empty.path(), launcher).kind,
+                 ViewerOutcome::Kind::nothing_saved_yet);
+        QVERIFY(launcher.starts.isEmpty());
+    }
+
+    void start_failure_names_the_record_file() {
+        RecordingLauncher launcher;
+        launcher.failure_reason = QStringLiteral("起動できません");
+        const auto outcome = open_record_viewer(record_dir, launcher);
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
+        QCOMPARE(outcome.error.path, record_path(record_dir));
+        QCOMPARE(outcome.error.reason, QStringLiteral("起動できません"));
+        QCOMPARE(launcher.starts,
+                 (QList<QStringList>{{QStringLiteral("xdg-open"), record_path(record_dir)}}));
+    }
+
+    void exec_line_is_split_without_a_shell_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("expected"); // P stands for the path
+        QTest::newRow("field code replaced") << "ed %f" << QStringList{"ed", "P"};
+        QTest::newRow("no field code: path appended") << "ed -x" << QStringList{"ed", "-x", "P"};
+        QTest::newRow("quoted program with space and escapes")
+            << "\"/opt/my ed/ed\" \"a \\\"b\\\" \\$c \\\\d\" %U"
+            << QStringList{"/opt/my ed/ed", "a \"b\" $c \\d", "P"};
+        QTest::newRow("percent sign and dropped codes")
+            << "ed --ratio=50%% %i %c %k %F" << QStringList{"ed", "--ratio=50%", "P"};
+        QTest::newRow("code inside an argument") << "ed --file=%f" << QStringList{"ed", "--file=P"};
+        QTest::newRow("tabs and repeated spaces")
+            << "ed \t  -a   %u" << QStringList{"ed", "-a", "P"};
+    }
+    void exec_line_is_split_without_a_shell() {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, expected);
+        const QString path = QStringLiteral("/r d/'x' \"y\" ;$(z) %f");
+        expected.replaceInStrings(QStringLiteral("P"), path);
+        QCOMPARE(exec_arguments(exec, path), std::optional<QStringList>(expected));
+    }
+
+    void malformed_exec_line_is_refused_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("empty") << "";
+        QTest::newRow("only field codes") << "%i %c";
+        QTest::newRow("unterminated quote") << "\"ed %f";
+        QTest::newRow("empty program") << "\"\" %f";
+    }
+    void malformed_exec_line_is_refused() {
+        QFETCH(QString, exec);
+        QCOMPARE(exec_arguments(exec, QStringLiteral("/r")), std::nullopt);
+    }
+
+    void entry_escapes_are_read_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("space escape") << QByteArray("Exec=my\\sed %f") << "my ed %f";
+        QTest::newRow("backslash escape kept for the quoting")
+            << QByteArray("Exec=\"a\\\\\\\\b\" %f") << "\"a\\\\b\" %f";
+        QTest::newRow("spaces around the equals sign") << QByteArray("Exec = ed") << "ed";
+    }
+    void entry_escapes_are_read() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, expected);
+        QVERIFY(write_bytes(applications() + QStringLiteral("/escapes.desktop"),
+                            "[Desktop Entry]\n" + line + "\nExecutable=no\n"));
+        QCOMPARE(desktop_entry_exec(QStringLiteral("escapes.desktop")),
+                 std::optional<QString>(expected));
+    }
+
+  private:
+    QString bin() const { return root.filePath(QStringLiteral("bin")); }
+    QString applications() const { return root.filePath(QStringLiteral("data/applications")); }
+    QString log_path() const { return root.filePath(QStringLiteral("argv.log")); }
+    bool write_program(const QString& name, const QByteArray& script) {
+        const QString path = bin() + u'/' + name;
+        return write_bytes(path, script) &&
+               QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir root;
+    QString record_dir;
+};
+
+QTEST_GUILESS_MAIN(RecordViewerTest)
+#include "tst_record_viewer.moc"
