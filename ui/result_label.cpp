@@ -36,6 +36,9 @@ void ResultLabel::set_chosen_font(const QFont& font) {
 
 void ResultLabel::set_result(const QString& text) {
     setText(text);
+    // The accessible name says what the number is ("中心X"); the number
+    // itself reaches a screen reader as the description.
+    setAccessibleDescription(text);
     fit();
 }
 

@@ -1,0 +1,524 @@
+// What the operator sees in the window: whole numbers, lists that stay on
+// the entry they show, readable colours under a dark desktop theme, buttons
+// that Enter presses, and the designed texts.
+#include "storage/cp932_codec.h"
+#include "storage/settings_file.h"
+#include "test_fakes.h"
+#include "test_files.h"
+#include "ui/main_window.h"
+#include "ui/message_presenter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+
+using namespace varnelo;
+
+namespace {
+
+class CollectingPresenter final : public MessagePresenter {
+  public:
+    void show_message(const ValidationMessage& message) override { shown << message; }
+    QList<ValidationMessage> shown;
+};
+
+// Points on circles whose centres and radii were chosen by hand: the results
+// are known without running the calculation.
+// Centre (-349.5112, -349.5112), radius 250.1234; point 3 at (-0.6 r, -0.8 r).
+const QStringList machine_points{"-99.3878",   "-349.5112",  "-349.5112", "-99.3878",
+                                 "-499.58524", "-549.60992", "6"};
+// Centre (-123456.7891, -234567.8912), radius 100000.5; point 3 as above.
+const QStringList six_digit_points{"-23456.2891",
+                                   "-234567.8912",
+                                   "-123456.7891",
+                                   "-134567.3912",
+                                   "-183457.0891",
+                                   "-314568.2912",
+                                   "6"};
+// Centre (5, 5), radius √50.
+const QStringList small_circle{"0", "0", "10", "0", "0", "10", "6"};
+
+QStringList settings(const QStringList& inputs, const QString& mode, const QString& font_size,
+                     const QString& places) {
+    return inputs +
+           QStringList{mode,      font_size, places, u"新x3y3座標非表示"_qs, u"description"_qs,
+                       u"note"_qs};
+}
+
+QStringList small_circle_settings(const QString& mode = u"内径計測"_qs,
+                                  const QString& places = u"3"_qs) {
+    return settings(small_circle, mode, u"36"_qs, places);
+}
+
+// A window over a fresh program directory with a settings file.
+struct Window {
+    explicit Window(const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += encode_cp932(line) + "\r\n";
+        written = write_bytes(settings_path(dir.path()), bytes);
+        form = std::make_unique<Form1>(dir.path(), messages, launcher);
+    }
+    [[nodiscard]] bool load_and_show() {
+        if (!written)
+            return false;
+        form->Form_Load();
+        form->show();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+    template <class Control> Control* control(const QString& name) const {
+        return form->findChild<Control*>(name);
+    }
+
+    QTemporaryDir dir;
+    bool written = false;
+    CollectingPresenter messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<Form1> form;
+};
+
+// WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette dark_palette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(238, 238, 236));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+    return dark;
+}
+
+void turn_wheel(QWidget* widget, int steps) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, 120 * steps),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+} // namespace
+
+class WindowDisplayTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void results_are_drawn_whole_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<bool>("shrinks");
+        const QStringList machine{"-349.5112", "-349.5112", "494.2468", "-150.074", "-200.0987"};
+        QTest::newRow("machine coordinates, 4 places, 50 points")
+            << settings(machine_points, u"外径計測"_qs, u"50"_qs, u"4"_qs) << machine << true;
+        QTest::newRow("six-digit coordinates, 4 places, 36 points")
+            << settings(six_digit_points, u"内径計測"_qs, u"36"_qs, u"4"_qs)
+            << QStringList{"-123456.7891", "-234567.8912", "200007", "-60000.3", "-80000.4"}
+            << true;
+        QTest::newRow("absurd size from a hand-edited settings file")
+            << settings(machine_points, u"外径計測"_qs, u"1e30"_qs, u"4"_qs) << machine << true;
+        QTest::newRow("short results keep the chosen size")
+            << small_circle_settings() << QStringList{"5", "5", "20.142", "-5", "5"} << false;
+    }
+    void results_are_drawn_whole() {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, results);
+        QFETCH(bool, shrinks);
+        Window w(lines);
+        QVERIFY(w.load_and_show());
+        const qreal chosen = qreal(float(lines[8].toDouble()));
+        const ResultLabel* labels[] = {w.form->Label5, w.form->Label6, w.form->Label7,
+                                       w.form->Label15[0], w.form->Label15[1]};
+        bool any_shrunk = false;
+        for (size_t i = 0; i < std::size(labels); ++i) {
+            const ResultLabel* label = labels[i];
+            QCOMPARE(label->text(), results[qsizetype(i)]);
+            const QFontMetricsF drawn(label->font(), label);
+            QVERIFY2(drawn.horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->objectName()));
+            QVERIFY2(drawn.ascent() <= label->contentsRect().height(),
+                     qPrintable(label->objectName()));
+            QCOMPARE(label->chosen_point_size(), chosen);
+            any_shrunk = any_shrunk || label->font().pointSizeF() < chosen;
+            if (!shrinks)
+                QCOMPARE(label->font().pointSizeF(), chosen);
+        }
+        QCOMPARE(any_shrunk, shrinks);
+        QCOMPARE(w.form->Label12->text(), lines[8]); // the chosen size, not the drawn one
+    }
+
+    void results_can_be_selected_and_copied() {
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        ResultLabel* diameter = w.form->Label7;
+        QCOMPARE(diameter->text(), u"20.142"_qs);
+        QVERIFY(!(diameter->focusPolicy() & Qt::TabFocus));
+        const int middle = diameter->height() / 3;
+        QTest::mousePress(diameter, Qt::LeftButton, {}, QPoint(1, middle));
+        QTest::mouseMove(diameter, QPoint(diameter->width() - 1, middle));
+        QTest::mouseRelease(diameter, Qt::LeftButton, {}, QPoint(diameter->width() - 1, middle));
+        QCOMPARE(diameter->selectedText(), u"20.142"_qs);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(diameter, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), u"20.142"_qs);
+    }
+
+    void restored_inputs_show_their_start() {
+        QStringList lines = small_circle_settings(u"外径計測と書き添えた長い測定モードの名前"_qs,
+                                                  u"3.000000000000000000000000000000001"_qs);
+        lines[0] = u"-352.12345678901234567890"_qs;
+        Window w(lines);
+        QVERIFY(w.load_and_show());
+        for (QLineEdit* box :
+             {w.form->Text1[0], w.form->Combo2->lineEdit(), w.form->Combo1->lineEdit()}) {
+            QCOMPARE(box->cursorPosition(), 0);
+            // The text is scrolled to its start: the cursor stands at the left edge.
+            QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <
+                    box->width() / 4);
+        }
+    }
+
+    void list_entry_follows_restored_text_data() {
+        QTest::addColumn<QString>("places");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("places_entry");
+        QTest::addColumn<int>("mode_entry");
+        QTest::newRow("defaults") << "3" << u"内径計測"_qs << 3 << 0;
+        QTest::newRow("last entries") << "9" << u"外径計測"_qs << 9 << 1;
+        QTest::newRow("texts matching no entry") << "abc" << u"内径計測 "_qs << -1 << -1;
+        QTest::newRow("numeric but not an entry") << "03" << u"外径"_qs << -1 << -1;
+    }
+    void list_entry_follows_restored_text() {
+        QFETCH(QString, places);
+        QFETCH(QString, mode);
+        QFETCH(int, places_entry);
+        QFETCH(int, mode_entry);
+        Window w(small_circle_settings(mode, places));
+        QVERIFY(w.load_and_show());
+        QCOMPARE(w.form->Combo1->currentText(), places);
+        QCOMPARE(w.form->Combo1->currentIndex(), places_entry);
+        QCOMPARE(w.form->Combo2->currentText(), mode);
+        QCOMPARE(w.form->Combo2->currentIndex(), mode_entry);
+    }
+
+    void list_entry_follows_typing_and_picks() {
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        EditableList* places = w.form->Combo1;
+        QLineEdit* typed = places->lineEdit();
+        typed->selectAll();
+        QTest::keyClicks(typed, u"7"_qs);
+        QCOMPARE(places->currentIndex(), 7);
+        QTest::keyClicks(typed, u"2"_qs);
+        QCOMPARE(places->currentText(), u"72"_qs); // no entry: the typed text stays
+        QCOMPARE(places->currentIndex(), -1);
+        QCOMPARE(typed->cursorPosition(), 2);
+        QTest::keyClick(typed, Qt::Key_Backspace);
+        QCOMPARE(places->currentIndex(), 7);
+        QCOMPARE(w.form->Label7->text(), u"20.142"_qs); // typing does not calculate
+
+        places->showPopup();
+        QAbstractItemView* view = places->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QCOMPARE(view->currentIndex().row(), 7); // the open list starts on the entry shown
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(5, 0)).center());
+        QTRY_COMPARE(places->currentIndex(), 5);
+        QCOMPARE(w.form->Label7->text(), u"20.14214"_qs);
+    }
+
+    void keys_step_from_the_entry_shown_data() {
+        QTest::addColumn<QString>("places");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("on_places");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("diameter");
+        // 2·√50 = 14.1421356…; the tip diameter 6 is added inside, taken off outside.
+        QTest::newRow("places 3, Down gives 4")
+            << "3" << u"内径計測"_qs << true << int(Qt::Key_Down) << "4"
+            << "20.1421";
+        QTest::newRow("places 3, Up gives 2")
+            << "3" << u"内径計測"_qs << true << int(Qt::Key_Up) << "2"
+            << "20.14";
+        QTest::newRow("outer mode, Up gives inner")
+            << "3" << u"外径計測"_qs << false << int(Qt::Key_Up) << u"内径計測"_qs << "20.142";
+        QTest::newRow("outer mode, Down stays on the last entry")
+            << "3" << u"外径計測"_qs << false << int(Qt::Key_Down) << u"外径計測"_qs << "8.142";
+    }
+    void keys_step_from_the_entry_shown() {
+        QFETCH(QString, places);
+        QFETCH(QString, mode);
+        QFETCH(bool, on_places);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        QFETCH(QString, diameter);
+        Window w(small_circle_settings(mode, places));
+        QVERIFY(w.load_and_show());
+        EditableList* list = on_places ? w.form->Combo1 : w.form->Combo2;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(list->currentText(), shown);
+        QCOMPARE(w.form->Label7->text(), diameter);
+    }
+
+    void enter_in_the_open_list_keeps_the_entry_shown() {
+        Window w(small_circle_settings(u"外径計測"_qs));
+        QVERIFY(w.load_and_show());
+        EditableList* mode = w.form->Combo2;
+        mode->showPopup();
+        QAbstractItemView* view = mode->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->window()->isVisible());
+        QCOMPARE(mode->currentText(), u"外径計測"_qs);
+        QCOMPARE(w.form->Label7->text(), u"8.142"_qs);
+    }
+
+    void wheel_changes_only_a_focused_list() {
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        EditableList* mode = w.form->Combo2;
+        QTRY_COMPARE(QApplication::focusWidget(), w.form->Text1[0]);
+        // Under the mouse the wheel would first give a list with wheel focus
+        // the focus, and with it the right to change.
+        QCOMPARE(mode->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus);
+        turn_wheel(mode, -1);
+        QCOMPARE(mode->currentText(), u"内径計測"_qs);
+        QCOMPARE(w.form->Label7->text(), u"20.142"_qs);
+        QCOMPARE(QApplication::focusWidget(), w.form->Text1[0]);
+
+        mode->setFocus();
+        QTRY_VERIFY(mode->hasFocus());
+        turn_wheel(mode, -1);
+        QCOMPARE(mode->currentText(), u"外径計測"_qs);
+        QCOMPARE(w.form->Label7->text(), u"8.142"_qs);
+    }
+
+    void fixed_colours_stay_readable_under_a_dark_palette_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("back_role");
+        QTest::addColumn<int>("text_role");
+        QTest::addColumn<QColor>("back");
+        const QColor light_cyan(192, 255, 255), yellow(255, 255, 0), light_orange(255, 224, 192),
+            light_yellow(255, 255, 192);
+        for (int i = 0; i < 7; ++i) {
+            const QString name = u"Text1(%1)"_qs.arg(i);
+            QTest::newRow(qPrintable(name))
+                << name << int(QPalette::Base) << int(QPalette::Text) << light_cyan;
+        }
+        for (const char* name : {"Label5", "Label6", "Label7"})
+            QTest::newRow(name) << QString::fromLatin1(name) << int(QPalette::Window)
+                                << int(QPalette::WindowText) << yellow;
+        for (const char* name : {"Label15(0)", "Label15(1)"})
+            QTest::newRow(name) << QString::fromLatin1(name) << int(QPalette::Window)
+                                << int(QPalette::WindowText) << light_orange;
+        for (const char* name : {"Label11", "Label12", "Label13"})
+            QTest::newRow(name) << QString::fromLatin1(name) << int(QPalette::Window)
+                                << int(QPalette::WindowText) << light_yellow;
+        QTest::newRow("Command7 on cyan") << u"Command7"_qs << int(QPalette::Button)
+                                          << int(QPalette::ButtonText) << QColor(0, 255, 255);
+    }
+    void fixed_colours_stay_readable_under_a_dark_palette() {
+        QFETCH(QString, name);
+        QFETCH(int, back_role);
+        QFETCH(int, text_role);
+        QFETCH(QColor, back);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark_palette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        const QWidget* control = w.control<QWidget>(name);
+        QVERIFY(control);
+        const QPalette& palette = control->palette();
+        QCOMPARE(palette.color(QPalette::Active, QPalette::ColorRole(back_role)), back);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor text = palette.color(group, QPalette::ColorRole(text_role));
+            QVERIFY2(contrast(text, back) >= 4.5, qPrintable(text.name()));
+        }
+    }
+
+    void controls_without_a_fixed_colour_follow_a_dark_palette() {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark_palette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QStringList lines = small_circle_settings();
+        lines[10] = u"新x3y3座標表示"_qs; // the toggle shows the button face
+        Window w(lines);
+        QVERIFY(w.load_and_show());
+        const QColor light_text(238, 238, 236);
+        for (const char* name : {"Label1", "Label14", "Label16"})
+            QCOMPARE(w.control<QWidget>(QString::fromLatin1(name))
+                         ->palette()
+                         .color(QPalette::WindowText),
+                     light_text);
+        QCOMPARE(w.form->Text2->palette().color(QPalette::Text), light_text);
+        for (const char* name : {"Command1", "Command7"})
+            QCOMPARE(w.control<QWidget>(QString::fromLatin1(name))
+                         ->palette()
+                         .color(QPalette::ButtonText),
+                     light_text);
+        QCOMPARE(w.form->Command7->palette().color(QPalette::Button), QColor(53, 53, 53));
+    }
+
+    void offset_toggle_is_drawn_flat_in_its_colour() {
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        QCOMPARE(w.form->Command7->palette().color(QPalette::Button), QColor(0, 255, 255));
+        const QImage drawn = w.form->Command7->grab().toImage();
+        // Inside its edge the face is one flat colour, away from the caption.
+        for (const QPoint& p :
+             {QPoint(4, 4), QPoint(4, drawn.height() / 2), QPoint(4, drawn.height() - 5),
+              QPoint(drawn.width() / 2, 4), QPoint(drawn.width() / 2, drawn.height() - 5)})
+            QCOMPARE(drawn.pixelColor(p * drawn.devicePixelRatio()), QColor(0, 255, 255));
+    }
+
+    void enter_presses_the_focused_button_data() {
+        QTest::addColumn<QString>("name");
+        for (int i = 1; i <= 7; ++i) {
+            const QString name = u"Command%1"_qs.arg(i);
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void enter_presses_the_focused_button() {
+        QFETCH(QString, name);
+        Window w(small_circle_settings());
+        QVERIFY(w.load_and_show());
+        QPushButton* button = w.control<QPushButton>(name);
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked.count(), 2);
+        // Holding Enter down presses once, not again with every repeat.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
+        QApplication::sendEvent(button, &repeat);
+        QCOMPARE(clicked.count(), 2);
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    }
+
+    void report_result_line_fits_the_box() {
+        // The inputs of the usual measurement: tab stops 80 pixels apart cut
+        // the result line at "直径:26.0".
+        Window w(settings({"10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6"},
+                          u"内径計測"_qs, u"36"_qs, u"3"_qs));
+        QVERIFY(w.load_and_show());
+        QPlainTextEdit* report = w.form->Text2;
+        const QTextBlock result_line = report->document()->findBlockByNumber(5);
+        QCOMPARE(result_line.text(), u"中心計算結果\tx:0.011\ty:0.013\t直径:26.003"_qs);
+        const qreal margins = 2 * report->document()->documentMargin();
+        QVERIFY(result_line.layout()->lineAt(0).naturalTextWidth() <=
+                report->viewport()->width() - margins);
+    }
+
+    void designed_texts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label1") << u"Label1"_qs << u"計測値  X                  Y"_qs;
+        QTest::newRow("Label2") << u"Label2"_qs << u"１"_qs;
+        QTest::newRow("Label3") << u"Label3"_qs << u"２"_qs;
+        QTest::newRow("Label4") << u"Label4"_qs << u"３"_qs;
+        QTest::newRow("Label14") << u"Label14"_qs << u"接触子直径"_qs;
+        QTest::newRow("Label8") << u"Label8"_qs << u"X"_qs;
+        QTest::newRow("Label9") << u"Label9"_qs << u"Y"_qs;
+        QTest::newRow("Label10") << u"Label10"_qs << u"D"_qs;
+        QTest::newRow("Label16") << u"Label16"_qs << u"x3新座標"_qs;
+        QTest::newRow("Label17") << u"Label17"_qs << u"ｙ3新座標"_qs;
+        QTest::newRow("Label11") << u"Label11"_qs << u"ﾌｫﾝﾄｻｲｽﾞ"_qs;
+        QTest::newRow("Label12") << u"Label12"_qs << u"36"_qs;
+        QTest::newRow("Label13") << u"Label13"_qs << u"小数桁数"_qs;
+        QTest::newRow("Command1") << u"Command1"_qs << u"中心点 XY 半径R 計算実行"_qs;
+        QTest::newRow("Command2") << u"Command2"_qs << u"終了"_qs;
+        QTest::newRow("Command3") << u"Command3"_qs << u"大"_qs;
+        QTest::newRow("Command4") << u"Command4"_qs << u"小"_qs;
+        QTest::newRow("Command5") << u"Command5"_qs << u"計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力"_qs;
+        QTest::newRow("Command6") << u"Command6"_qs << u"記録ﾃﾞｰﾀﾌｧｲﾙ表示"_qs;
+        QTest::newRow("Command7") << u"Command7"_qs << u"新X3Y3座標非表示"_qs;
+        QTest::newRow("Frame2") << u"Frame2"_qs << u"計算値"_qs;
+        QTest::newRow("Text1(6)") << u"Text1(6)"_qs << u"6"_qs;
+        QTest::newRow("Combo2") << u"Combo2"_qs << u"内径計測"_qs;
+        QTest::newRow("Combo1") << u"Combo1"_qs << u"4"_qs;
+    }
+    void designed_texts() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        Window w(small_circle_settings()); // design time: before the settings are applied
+        const QWidget* control = w.control<QWidget>(name);
+        QVERIFY(control);
+        QString shown;
+        if (auto* label = qobject_cast<const QLabel*>(control))
+            shown = label->text();
+        else if (auto* button = qobject_cast<const QPushButton*>(control))
+            shown = button->text();
+        else if (auto* frame = qobject_cast<const QGroupBox*>(control))
+            shown = frame->title();
+        else if (auto* box = qobject_cast<const QLineEdit*>(control))
+            shown = box->text();
+        else if (auto* list = qobject_cast<const QComboBox*>(control))
+            shown = list->currentText();
+        QCOMPARE(shown, text);
+    }
+
+    void designed_window_title_list_entries_and_messages() {
+        Window w(settings(small_circle, u"内径計測"_qs, u"36"_qs, u"3"_qs));
+        QCOMPARE(w.form->windowTitle(), u"Varnelo           Oskamur"_qs);
+        QVERIFY(w.load_and_show());
+        QStringList entries;
+        for (int i = 0; i < w.form->Combo2->count(); ++i)
+            entries << w.form->Combo2->itemText(i);
+        QCOMPARE(entries, (QStringList{u"内径計測"_qs, u"外径計測"_qs}));
+
+        QTest::mouseClick(w.form->Command5, Qt::LeftButton);
+        w.form->Text1[0]->clear();
+        QTest::mouseClick(w.form->Command1, Qt::LeftButton);
+        QCOMPARE(
+            w.messages.shown,
+            (QList<ValidationMessage>{
+                {u"計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"_qs,
+                 u"計測ﾃﾞｰﾀｰ保存"_qs, MessageIcon::none},
+                {u"x1y1 x2y2 x3y3 の値を入力してくださいです"_qs, QString(), MessageIcon::none}}));
+    }
+
+    void screen_readers_name_every_number() {
+        Window w(small_circle_settings());
+        const QStringList boxes{"x1", "y1", "x2", "y2", "x3", "y3", u"接触子直径"_qs};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(w.form->Text1[size_t(i)]->accessibleName(), boxes[i]);
+        QCOMPARE(w.form->Label5->accessibleName(), u"中心X"_qs);
+        QCOMPARE(w.form->Label6->accessibleName(), u"中心Y"_qs);
+        QCOMPARE(w.form->Label7->accessibleName(), u"直径"_qs);
+        QCOMPARE(w.form->Label15[0]->accessibleName(), u"新x3座標値"_qs);
+        QCOMPARE(w.form->Label15[1]->accessibleName(), u"新y3座標値"_qs);
+        QVERIFY(w.load_and_show());
+        QCOMPARE(w.form->Label7->accessibleDescription(), u"20.142"_qs);
+    }
+};
+
+QTEST_MAIN(WindowDisplayTest)
+#include "tst_window_display.moc"
