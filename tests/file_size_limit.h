@@ -1,5 +1,16 @@
 #pragma once
 
+#include <QTest>
+
+#ifdef Q_OS_WIN
+// Windows has no per-process file size limit (nor fork): the full-disk tests
+// that rely on one are skipped there, saying so.
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                            \
+    QSKIP("needs setrlimit(RLIMIT_FSIZE) and fork(), which Windows lacks; the same "              \
+          "checked writes run there, only the full disk cannot be simulated")
+#else
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT()
+
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -27,3 +38,5 @@ inline std::optional<bool> saved_under_file_size_limit(rlim_t limit,
         return std::nullopt;
     return WEXITSTATUS(status) == 1;
 }
+
+#endif

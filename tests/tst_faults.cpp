@@ -8,10 +8,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <limits>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace varnelo;
 
@@ -66,12 +68,14 @@ QString make_unusable_directory(const QString& base, Unusable how) {
     return dir;
 }
 
+#ifndef Q_OS_WIN
 pid_t start_save(const QString& dir) {
     const pid_t child = fork();
     if (child == 0)
         _exit(append_record(dir, QStringLiteral("R"), save_time) ? 1 : 0);
     return child;
 }
+#endif
 
 } // namespace
 
@@ -81,6 +85,9 @@ class FaultTest : public QObject {
     // A save killed at any moment leaves the whole old file or the whole new
     // one, never a mixture or a cut-off file.
     void killed_save_leaves_old_or_new_file() {
+#ifdef Q_OS_WIN
+        QSKIP("kills saves in children made with fork(), which Windows lacks");
+#else
         QTemporaryDir dir;
         const QByteArray old = large_record_file(400'000); // about 20 MiB
         const QString path = record_path(dir.path());
@@ -141,6 +148,7 @@ class FaultTest : public QObject {
               "had replaced the old",
               interrupted, killed_after_rename);
         QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
+#endif
     }
 
     void unusable_program_directory_is_an_error_data() {

@@ -106,6 +106,7 @@ class RecordFileTest : public QObject {
     }
 
     void full_disk_leaves_the_old_file() {
+        SKIP_WITHOUT_FILE_SIZE_LIMIT();
         QTemporaryDir dir;
         QByteArray old;
         for (int i = 0; i < 5000; ++i)

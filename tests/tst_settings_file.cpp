@@ -144,6 +144,7 @@ class SettingsFileTest : public QObject {
     }
 
     void full_disk_leaves_the_old_file() {
+        SKIP_WITHOUT_FILE_SIZE_LIMIT();
         QTemporaryDir dir;
         const QByteArray old = default_settings_content();
         QVERIFY(write_bytes(settings_path(dir.path()), old));
