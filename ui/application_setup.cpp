@@ -17,8 +17,10 @@ namespace {
 // changes.
 void load_japanese_qt_texts() {
     auto* qt_texts = new QTranslator(QCoreApplication::instance());
+    // A static build for Windows carries the catalogue inside the program.
     if (qt_texts->load(QStringLiteral("qtbase_ja"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qt_texts->load(QStringLiteral(":/translations/qtbase_ja.qm")))
         QCoreApplication::installTranslator(qt_texts);
     else
         delete qt_texts;
