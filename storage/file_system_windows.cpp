@@ -1,0 +1,280 @@
+// The stored files' calls on Windows. Windows has no calls relative to a
+// directory handle, so names are joined to the directory's path; the
+// directory handle is still held open, which keeps the directory from being
+// removed or renamed during a save. Links (symbolic links, junctions) are
+// opened as themselves and refused, never followed.
+
+#include "storage/file_system.h"
+
+#include <QDir>
+#include <cerrno>
+#include <windows.h>
+
+namespace varnelo {
+
+namespace {
+
+// The codes that the shared code looks at (EEXIST, EINVAL, EISDIR) are given
+// as errno values; every other failure keeps GetLastError()'s code and text.
+SystemError error_from(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return {EEXIST, qt_error_string(int(code))};
+    default:
+        return {int(code), qt_error_string(int(code))};
+    }
+}
+
+SystemStatus last_error() {
+    return error_from(GetLastError());
+}
+
+// Something other than an ordinary file stands where one was expected.
+SystemError refused(int code) {
+    return {code, qt_error_string(int(code == EISDIR ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED))};
+}
+
+HANDLE win(NativeHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+NativeHandle native(HANDLE handle) {
+    return reinterpret_cast<NativeHandle>(handle);
+}
+
+std::wstring wide(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+std::wstring wide_in(const DirectoryHandle& dir, const QString& name) {
+    return wide(QDir(dir.path).filePath(name));
+}
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD not_regular =
+    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+// Checks that an opened handle is an ordinary file on a disk: not a
+// directory, a link or a device. Closes it and fails otherwise.
+SystemStatus keep_if_regular(HANDLE opened, NativeHandle& file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(opened) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened, &info) ||
+        (info.dwFileAttributes & not_regular) != 0) {
+        const bool directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        CloseHandle(opened);
+        return refused(directory ? EISDIR : EINVAL);
+    }
+    file = native(opened);
+    return std::nullopt;
+}
+
+SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, DWORD access,
+                          DWORD disposition, NativeHandle& file) {
+    const HANDLE opened =
+        CreateFileW(wide_in(dir, name).c_str(), access, share_all, nullptr, disposition,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return last_error();
+    return keep_if_regular(opened, file);
+}
+
+} // namespace
+
+SystemStatus NativeFileSystem::open_directory(const QString& path, NativeHandle& directory) {
+    // Backup semantics is what lets CreateFile open a directory.
+    const HANDLE opened = CreateFileW(wide(path).c_str(), FILE_LIST_DIRECTORY, share_all, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return last_error();
+    directory = native(opened);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::close_directory(NativeHandle directory) {
+    if (!CloseHandle(win(directory)))
+        return last_error();
+    return std::nullopt;
+}
+
+bool NativeFileSystem::can_create_files_in(const QString& path) {
+    // Opening the directory for adding files is checked against its access
+    // list and a write-protected medium, and creates nothing. Under Program
+    // Files an ordinary user is refused.
+    const HANDLE opened = CreateFileW(wide(path).c_str(), FILE_ADD_FILE, share_all, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool directory = GetFileInformationByHandle(opened, &info) &&
+                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CloseHandle(opened);
+    return directory;
+}
+
+SystemStatus NativeFileSystem::entry_kind(const DirectoryHandle& dir, const QString& name,
+                                          EntryKind& kind) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide_in(dir, name).c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            kind = EntryKind::missing;
+            return std::nullopt;
+        }
+        return error_from(code);
+    }
+    // A hidden or system file is still the operator's file: it is read and
+    // replaced like any other, never overwritten as if it were missing.
+    kind = (data.dwFileAttributes & not_regular) != 0 ? EntryKind::other : EntryKind::regular;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::list_names(const DirectoryHandle& dir, QStringList& names) {
+    names.clear();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(wide_in(dir, QStringLiteral("*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND ? SystemStatus() : error_from(code);
+    }
+    do {
+        names << QString::fromWCharArray(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES)
+        return error_from(code);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                                NativeHandle& file) {
+    return open_regular(dir, name, GENERIC_READ, OPEN_EXISTING, file);
+}
+
+SystemStatus NativeFileSystem::create_new(const DirectoryHandle& dir, const QString& name,
+                                          NativeHandle& file) {
+    // CREATE_NEW fails when the name exists in any form, a link included.
+    const HANDLE created =
+        CreateFileW(wide_in(dir, name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE)
+        return last_error();
+    file = native(created);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::file_size(NativeHandle file, qint64& size) {
+    LARGE_INTEGER value{};
+    if (!GetFileSizeEx(win(file), &value))
+        return last_error();
+    size = value.QuadPart;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::read(NativeHandle file, char* buffer, qint64 max, qint64& got) {
+    DWORD n = 0;
+    if (!ReadFile(win(file), buffer, DWORD(qMin<qint64>(max, 1 << 30)), &n, nullptr))
+        return last_error();
+    got = n;
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::write(NativeHandle file, const char* data, qint64 size) {
+    while (size > 0) {
+        DWORD n = 0;
+        if (!WriteFile(win(file), data, DWORD(qMin<qint64>(size, 1 << 30)), &n, nullptr))
+            return last_error();
+        if (n == 0)
+            return error_from(ERROR_WRITE_FAULT);
+        data += n;
+        size -= n;
+    }
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::keep_owner_and_mode(NativeHandle, NativeHandle) {
+    // The new file inherits the directory's access list, as the old one did
+    // when it was made; Windows has no owner or mode bits to carry over.
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::sync(NativeHandle file) {
+    if (!FlushFileBuffers(win(file)))
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::close(NativeHandle file) {
+    if (!CloseHandle(win(file)))
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::rename(const DirectoryHandle& dir, const QString& from,
+                                      const QString& to) {
+    // Write-through: the call returns only when the rename is on disk, which
+    // is what syncing the directory does elsewhere.
+    if (!MoveFileExW(wide_in(dir, from).c_str(), wide_in(dir, to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::sync_directory(const DirectoryHandle&) {
+    // Nothing left to do: the rename was written through.
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::remove(const DirectoryHandle& dir, const QString& name) {
+    if (!DeleteFileW(wide_in(dir, name).c_str()))
+        return last_error();
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
+                                              NativeHandle& file) {
+    EntryKind kind = EntryKind::missing;
+    if (auto error = entry_kind(dir, name, kind))
+        return error;
+    if (kind == EntryKind::other)
+        return refused(EINVAL);
+    return open_regular(dir, name, GENERIC_READ, OPEN_ALWAYS, file);
+}
+
+SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {
+    OVERLAPPED whole_file{};
+    if (LockFileEx(win(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &whole_file)) {
+        locked = true;
+        return std::nullopt;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+        locked = false;
+        return std::nullopt;
+    }
+    return error_from(code);
+}
+
+QString executable_directory() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const QString program = QDir::fromNativeSeparators(QString::fromStdWString(path));
+    const qsizetype slash = program.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    // A drive root keeps its separator: "C:/".
+    return slash == 2 && program.at(1) == u':' ? program.left(3) : program.left(slash);
+}
+
+} // namespace varnelo
