@@ -151,12 +151,25 @@ def calculation():
                  f"{ours / floor:.2f}", "< 1000 ns", "yes" if ours < 1000 else "NO"))
 
 
+def number_text():
+    """The program's number text against Qt's general conversion, each next to
+    the shortest round-trip digits as floor."""
+    tool = f"{BUILD}/bench/bench_number_text"
+    for mode, label in (("ours", "number text, hand-written"), ("qt", "number text, Qt 'g' 15")):
+        o_t, f_t, _, _ = paired([tool, mode], [tool, "floor"], runs=RUNS)
+        row(f"{label}, 2 M values", o_t * 1000, f_t * 1000, "ms", None, "(reported)")
+    # The two side by side: below 1, the hand-written conversion is faster.
+    o_t, q_t, _, _ = paired([tool, "ours"], [tool, "qt"], runs=RUNS)
+    row("number text, hand-written vs. Qt", o_t * 1000, q_t * 1000, "ms", None, "(reported)")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="varnelo-bench-", dir=os.environ.get("BENCH_DIR", "/var/tmp"))
     try:
         startup(work)
         saving(work)
         calculation()
+        number_text()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     header = ("figure", "ours", "floor", "ratio", "goal", "met")

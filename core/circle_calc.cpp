@@ -3,7 +3,6 @@
 #include "core/numeric_text.h"
 
 #include <QStringBuilder>
-#include <QStringList>
 
 #include <cfloat>
 #include <cmath>
@@ -255,18 +254,21 @@ ResultTexts texts_of(const CircleResult& r) {
             number_text(r.oy)};
 }
 
+// One line of the report per line of the expression; QStringBuilder joins
+// the pieces in a single allocation, as the report is made on every click.
 QString report_from_texts(const MeasurementInput& in, const ResultTexts& t, bool shown) {
-    QStringList lines{
-        in.mode % u"ﾃﾞｰﾀー",
-        u"計測値  x1:" % in.x1 % u"\t    y1:" % in.y1,
-        u"計測値  x2:" % in.x2 % u"\t    y2:" % in.y2,
-        u"計測値  x3:" % in.x3 % u"\t    y3:" % in.y3,
-        u"計測子  径:" % in.tip_diameter,
-        u"中心計算結果\tx:" % t.cx % u"\ty:" % t.cy % u"\t直径:" % t.dia,
-    };
-    if (shown)
-        lines << u"新x3座標値:" % t.ox % u"\t新y3座標値:" % t.oy;
-    return lines.join(u"\r\n");
+    const QStringView offsets_line = shown ? QStringView(u"\r\n新x3座標値:") : QStringView();
+    const QStringView offset_y_label = shown ? QStringView(u"\t新y3座標値:") : QStringView();
+    // clang-format off
+    return in.mode % u"ﾃﾞｰﾀー"
+        % u"\r\n計測値  x1:" % in.x1 % u"\t    y1:" % in.y1
+        % u"\r\n計測値  x2:" % in.x2 % u"\t    y2:" % in.y2
+        % u"\r\n計測値  x3:" % in.x3 % u"\t    y3:" % in.y3
+        % u"\r\n計測子  径:" % in.tip_diameter
+        % u"\r\n中心計算結果\tx:" % t.cx % u"\ty:" % t.cy % u"\t直径:" % t.dia
+        % offsets_line % (shown ? QStringView(t.ox) : QStringView())
+            % offset_y_label % (shown ? QStringView(t.oy) : QStringView());
+    // clang-format on
 }
 
 } // namespace

@@ -87,6 +87,17 @@ class NumericTextTest : public QObject {
         QTest::newRow("three-digit exponent") << 1.25e-300 << "1.25E-300";
         QTest::newRow("carry to a new digit") << 9.999999999999998 << "10";
         QTest::newRow("integer with zeros inside") << 1002003.0 << "1002003";
+        // 2^49 + 0.5 and 10^15 + 5 are doubles whose 16th digit is an exact 5:
+        // the tie goes to the even digit (JIS Z 8401 rule A, and what the C
+        // and C++ libraries do), not away from zero as in Qt's conversion.
+        QTest::newRow("exact tie at the 16th digit, even digit kept")
+            << 562949953421312.5 << "562949953421312";
+        QTest::newRow("negative exact tie, even digit kept")
+            << -562949953421312.5 << "-562949953421312";
+        QTest::newRow("exact tie rounding up to the even digit")
+            << 562949953421313.5 << "562949953421314";
+        QTest::newRow("exact tie in exponent form") << 1000000000000005.0 << "1E+15";
+        QTest::newRow("just above a tie goes up") << 562949953421312.625 << "562949953421313";
     }
     void formats_doubles() {
         QFETCH(double, value);
@@ -110,7 +121,7 @@ class NumericTextTest : public QObject {
                         std::pow(10.0, random.bounded(12));
             }
             // Exact halves at the 16th digit round to even here and away from
-            // zero in Qt; both are correct roundings, so leave them out.
+            // zero in Qt (see the ties in formats_doubles); leave them out.
             QString seventeen = QString::number(std::fabs(value), 'e', 16);
             if (seventeen.mid(16, 2) == QStringLiteral("50"))
                 continue;
@@ -136,6 +147,8 @@ class NumericTextTest : public QObject {
         QTest::newRow("seven digits") << 1234567.0f << "1234567";
         QTest::newRow("beyond seven digits uses exponent") << 12345678.0f << "1.234568E+07";
         QTest::newRow("tenth") << 0.1f << "0.1";
+        QTest::newRow("exact tie at the 8th digit, even digit kept") << 1048576.5f << "1048576";
+        QTest::newRow("negative zero") << -0.0f << "0";
     }
     void formats_single_precision() {
         QFETCH(float, value);
