@@ -1,5 +1,7 @@
 #include "storage/file_system.h"
 
+#include "storage/file_error_reason.h"
+
 #include <QFile>
 #include <cerrno>
 #include <dirent.h>
@@ -13,7 +15,7 @@ namespace varnelo {
 namespace {
 
 SystemError error_from(int code) {
-    return {code, qt_error_string(code)};
+    return {code, file_error_reason(code)};
 }
 
 SystemStatus last_error() {
