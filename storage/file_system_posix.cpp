@@ -39,10 +39,11 @@ EntryKind kind_of(const struct stat& st) {
 }
 
 // Opens `name` only when it is a regular file, and makes sure that what was
-// opened is the file that was looked at (not a link or device swapped in
-// between). A FIFO or a device is never opened.
-SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int flags,
-                          NativeHandle& file) {
+// opened is the file that was looked at, not a link or device swapped in
+// between. A FIFO or a device is never opened.
+SystemStatus open_regular_once(const DirectoryHandle& dir, const QString& name, int flags,
+                               NativeHandle& file, bool& replaced) {
+    replaced = false;
     struct stat before {};
     if (fstatat(fd(dir.handle), encoded(name).constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
         return last_error();
@@ -54,6 +55,8 @@ SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int f
     struct stat after {};
     if (fstat(opened, &after) != 0 || !S_ISREG(after.st_mode) || after.st_ino != before.st_ino ||
         after.st_dev != before.st_dev) {
+        // Another save renaming its new file into place looks just like this.
+        replaced = S_ISREG(after.st_mode);
         ::close(opened);
         return error_from(EINVAL);
     }
@@ -61,6 +64,16 @@ SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int f
     fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
     file = opened;
     return std::nullopt;
+}
+
+SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int flags,
+                          NativeHandle& file) {
+    for (int attempt = 0;; ++attempt) {
+        bool replaced = false;
+        auto error = open_regular_once(dir, name, flags, file, replaced);
+        if (!error || !replaced || attempt == 100)
+            return error;
+    }
 }
 
 } // namespace

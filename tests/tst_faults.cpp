@@ -1,3 +1,4 @@
+#include "storage/file_system.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "test_files.h"
@@ -8,9 +9,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <limits>
 #ifndef Q_OS_WIN
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -76,6 +80,106 @@ pid_t start_save(const QString& dir) {
     return child;
 }
 #endif
+
+#ifndef Q_OS_WIN
+// Every entry below `base`: links with their targets, regular files with
+// their content, other kinds by type. Never opens a FIFO or a device.
+QStringList snapshot(const QString& base) {
+    QStringList entries;
+    QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QString what;
+        if (S_ISLNK(st.st_mode))
+            what = QStringLiteral("-> ") + QFile::symLinkTarget(path);
+        else if (S_ISREG(st.st_mode))
+            what = QStringLiteral("= ") + QString::fromLatin1(read_bytes(path).toHex());
+        else
+            what = QStringLiteral("mode %1 uid %2").arg(st.st_mode, 0, 8).arg(st.st_uid);
+        entries << QDir(base).relativeFilePath(path) + u' ' + what;
+    }
+    entries.sort();
+    return entries;
+}
+
+#endif
+
+enum class Stored { settings, record };
+
+QString stored_path(const QString& dir, Stored which) {
+    return which == Stored::settings ? settings_path(dir) : record_path(dir);
+}
+
+// Every operation on the stored file; each must fail.
+QList<StorageStatus> every_operation(const QString& dir, Stored which) {
+    if (which == Stored::record)
+        return {append_record(dir, QStringLiteral("R"), save_time)};
+    return {ensure_settings_file(dir), read_settings_lines(dir).error,
+            write_settings(dir, SettingsValues{})};
+}
+
+enum class Hostile { link_to_outside_file, link_to_device, dangling_link, fifo, directory };
+
+#ifndef Q_OS_WIN
+bool make_hostile(Hostile how, const QString& entry, const QString& outside) {
+    const QByteArray at = QFile::encodeName(entry);
+    switch (how) {
+    case Hostile::link_to_outside_file:
+        return write_bytes(outside + QStringLiteral("/target"), "precious\r\n") &&
+               QFile::link(outside + QStringLiteral("/target"), entry);
+    case Hostile::link_to_device: // a private copy of /dev/null
+        return mknod(QFile::encodeName(outside + QStringLiteral("/null")).constData(),
+                     S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+               QFile::link(outside + QStringLiteral("/null"), entry);
+    case Hostile::dangling_link:
+        return QFile::link(outside + QStringLiteral("/missing"), entry);
+    case Hostile::fifo:
+        return mkfifo(at.constData(), 0666) == 0;
+    case Hostile::directory:
+        return QDir().mkdir(entry);
+    }
+    return false;
+}
+#endif
+
+// Makes one call of the system fail as a failing disk or a network share does.
+enum class FailingCall { write, sync_file, close_file, sync_directory };
+
+class FailingFileSystem final : public NativeFileSystem {
+  public:
+    explicit FailingFileSystem(FailingCall call) : call_(call) {}
+    SystemStatus write(NativeHandle file, const char* data, qint64 size) override {
+        if (call_ == FailingCall::write)
+            return failure(ENOSPC);
+        return NativeFileSystem::write(file, data, size);
+    }
+    SystemStatus sync(NativeHandle file) override {
+        if (call_ == FailingCall::sync_file)
+            return failure(EIO);
+        return NativeFileSystem::sync(file);
+    }
+    SystemStatus close(NativeHandle file) override {
+        const auto status = NativeFileSystem::close(file); // never leak the descriptor
+        if (call_ == FailingCall::close_file)
+            return failure(EIO);
+        return status;
+    }
+    SystemStatus sync_directory(const DirectoryHandle& dir) override {
+        if (call_ == FailingCall::sync_directory)
+            return failure(EIO);
+        return NativeFileSystem::sync_directory(dir);
+    }
+
+  private:
+    static SystemStatus failure(int code) {
+        return SystemError{code, QStringLiteral("injected failure %1").arg(code)};
+    }
+    FailingCall call_;
+};
 
 } // namespace
 
@@ -179,6 +283,124 @@ class FaultTest : public QObject {
         QCOMPARE(read->path, settings_path(dir));
         QCOMPARE(appended->path, record_path(dir));
         QCOMPARE(tree(base.path()), before);
+    }
+
+    void hostile_entry_is_refused_data() {
+        QTest::addColumn<Hostile>("how");
+        QTest::addColumn<Stored>("which");
+        const std::pair<const char*, Hostile> kinds[] = {
+            {"link to a file outside", Hostile::link_to_outside_file},
+            {"link to a device", Hostile::link_to_device},
+            {"dangling link", Hostile::dangling_link},
+            {"FIFO", Hostile::fifo},
+            {"directory", Hostile::directory}};
+        for (const auto& [name, how] : kinds) {
+            QTest::addRow("settings: %s", name) << how << Stored::settings;
+            QTest::addRow("records: %s", name) << how << Stored::record;
+        }
+    }
+    // A stored file's name taken by a link or a special file: every operation
+    // names the file and fails; nothing is read, replaced or created anywhere.
+    void hostile_entry_is_refused() {
+#ifdef Q_OS_WIN
+        QSKIP("makes links, FIFOs and device nodes the POSIX way");
+#else
+        QFETCH(Hostile, how);
+        QFETCH(Stored, which);
+        QTemporaryDir base;
+        const QString dir = base.filePath(QStringLiteral("program"));
+        const QString outside = base.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(dir) && QDir().mkpath(outside));
+        QVERIFY(make_hostile(how, stored_path(dir, which), outside));
+        const QStringList before = snapshot(base.path());
+
+        for (const StorageStatus& status : every_operation(dir, which)) {
+            QVERIFY(status);
+            QCOMPARE(status->path, stored_path(dir, which));
+            QVERIFY(!status->reason.isEmpty());
+        }
+        QCOMPARE(snapshot(base.path()), before);
+#endif
+    }
+
+    void injected_failure_keeps_the_old_file_data() {
+        QTest::addColumn<FailingCall>("call");
+        QTest::addColumn<Stored>("which");
+        const std::pair<const char*, FailingCall> calls[] = {
+            {"write (disk full)", FailingCall::write},
+            {"fdatasync of the new file", FailingCall::sync_file},
+            {"close of the new file", FailingCall::close_file}};
+        for (const auto& [name, call] : calls) {
+            QTest::addRow("settings: %s", name) << call << Stored::settings;
+            QTest::addRow("records: %s", name) << call << Stored::record;
+        }
+    }
+    // The failure is reported with the system's reason, the old file stays
+    // and no temporary file is left.
+    void injected_failure_keeps_the_old_file() {
+        QFETCH(FailingCall, call);
+        QFETCH(Stored, which);
+        QTemporaryDir dir;
+        const QByteArray old = default_settings_content();
+        QVERIFY(write_bytes(stored_path(dir.path(), which), old));
+        FailingFileSystem failing(call);
+        const ScopedFileSystem installed(failing);
+
+        const StorageStatus status =
+            which == Stored::settings ? write_settings(dir.path(), SettingsValues{})
+                                      : append_record(dir.path(), QStringLiteral("R"), save_time);
+        QVERIFY(status);
+        QCOMPARE(status->path, stored_path(dir.path(), which));
+        QVERIFY2(status->reason.startsWith(QStringLiteral("injected failure")),
+                 qPrintable(status->reason));
+        QCOMPARE(read_bytes(stored_path(dir.path(), which)), old);
+        QStringList expected{QFileInfo(stored_path(dir.path(), which)).fileName(),
+                             QStringLiteral("varnelo.lock")};
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
+    }
+
+    // The rename has happened when the directory cannot be synced: the save
+    // still counts as failed, since a power cut could bring back the old file.
+    void failed_directory_sync_is_reported() {
+        QTemporaryDir dir;
+        FailingFileSystem failing(FailingCall::sync_directory);
+        const ScopedFileSystem installed(failing);
+        const StorageStatus status = append_record(dir.path(), QStringLiteral("R"), save_time);
+        QVERIFY(status);
+        QCOMPARE(status->path, record_path(dir.path()));
+        QVERIFY(status->reason.startsWith(QStringLiteral("injected failure")));
+    }
+
+    void replaced_file_keeps_owner_and_mode_data() {
+        QTest::addColumn<Stored>("which");
+        QTest::newRow("settings") << Stored::settings;
+        QTest::newRow("records") << Stored::record;
+    }
+    void replaced_file_keeps_owner_and_mode() {
+#ifdef Q_OS_WIN
+        QSKIP("owners and modes are POSIX's");
+#else
+        QFETCH(Stored, which);
+        if (geteuid() != 0)
+            QSKIP("only root may give a file to another owner");
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(stored_path(dir.path(), which));
+        QVERIFY(write_bytes(QFile::decodeName(path), default_settings_content()));
+        QCOMPARE(chown(path.constData(), 1234, 5678), 0);
+        QCOMPARE(chmod(path.constData(), 0444), 0);
+
+        const StorageStatus status =
+            which == Stored::settings ? write_settings(dir.path(), SettingsValues{})
+                                      : append_record(dir.path(), QStringLiteral("R"), save_time);
+        QVERIFY(!status);
+        struct stat st {};
+        QCOMPARE(lstat(path.constData(), &st), 0);
+        QVERIFY(read_bytes(QFile::decodeName(path)) != default_settings_content());
+        QCOMPARE(st.st_uid, uid_t(1234));
+        QCOMPARE(st.st_gid, gid_t(5678));
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+#endif
     }
 
     // A settings line holds what an input box can (32,767 characters); a

@@ -1,0 +1,146 @@
+// Two processes saving into one program directory at the same time, as two
+// windows of the program on one shop-floor PC do.
+#include "storage/cp932_codec.h"
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+#include "test_files.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varnelo;
+
+namespace {
+
+constexpr int saves_per_process = 500;
+const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
+
+// Runs `save(i)` for i = 0 .. saves_per_process - 1 in a child process;
+// the child's exit status is the number of saves that reported a failure.
+pid_t start_saver(const std::function<bool(int)>& save) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < saves_per_process; ++i)
+            failed += save(i) ? 0 : 1;
+        _exit(qMin(failed, 255));
+    }
+    return child;
+}
+
+// Waits for both children; false unless both ended normally with no failure.
+bool both_succeeded(const std::array<pid_t, 2>& children) {
+    bool ok = true;
+    for (pid_t child : children) {
+        int status = 0;
+        ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+             ok;
+    }
+    return ok;
+}
+
+SettingsValues values_of(char process, int i) {
+    SettingsValues values;
+    const QString tag = QStringLiteral("%1-%2").arg(QLatin1Char(process)).arg(i);
+    for (QString& input : values.inputs)
+        input = tag;
+    values.mode = tag;
+    values.decimal_places = tag;
+    values.offset_caption = tag;
+    return values;
+}
+
+} // namespace
+
+class ConcurrencyTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void concurrent_record_saves_lose_nothing() {
+        QTemporaryDir dir;
+        const QString path = dir.path();
+        QElapsedTimer timer;
+        timer.start();
+        std::array<pid_t, 2> children{};
+        for (int p = 0; p < 2; ++p) {
+            const char process = "AB"[p];
+            children[size_t(p)] = start_saver([=](int i) {
+                return !append_record(
+                    path, QStringLiteral("%1 %2").arg(QLatin1Char(process)).arg(i), save_time);
+            });
+        }
+        QVERIFY2(both_succeeded(children), "a save failed or a saver died");
+        const qint64 elapsed_ms = timer.elapsed();
+
+        const QString text = decode_cp932(read_bytes(record_path(path)));
+        const QStringList records = text.split(QStringLiteral("\r\n\r\n"));
+        QCOMPARE(records.size(), 2 * saves_per_process + 1);
+        QCOMPARE(records.last(), QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録\r\n"));
+        QCOMPARE(text.count(QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録")), 1);
+        // Newest first: reading down, each process's numbers count down by one.
+        std::array<int, 2> next{saves_per_process - 1, saves_per_process - 1};
+        const QRegularExpression record(QStringLiteral("^2026/12/12 9:05:07\r\n([AB]) (\\d+)$"));
+        for (qsizetype r = 0; r + 1 < records.size(); ++r) {
+            const auto match = record.match(records[r]);
+            QVERIFY2(match.hasMatch(), qPrintable(records[r]));
+            const size_t p = match.captured(1) == QStringLiteral("A") ? 0 : 1;
+            QCOMPARE(match.captured(2).toInt(), next[p]);
+            --next[p];
+        }
+        QCOMPARE(next, (std::array<int, 2>{-1, -1}));
+        qInfo("2 processes x %d record saves: %lld records found, each once, newest first per "
+              "process, header once; %lld ms",
+              saves_per_process, records.size() - 1, elapsed_ms);
+    }
+
+    // Readers meanwhile only ever see one whole file from one save.
+    void concurrent_settings_saves_never_tear() {
+        QTemporaryDir dir;
+        const QString path = dir.path();
+        QVERIFY(!write_settings(path, values_of('A', 0)));
+        std::array<pid_t, 2> children{};
+        for (int p = 0; p < 2; ++p) {
+            const char process = "AB"[p];
+            children[size_t(p)] =
+                start_saver([=](int i) { return !write_settings(path, values_of(process, i)); });
+        }
+        const QRegularExpression tag(QStringLiteral("^[AB]-\\d+$"));
+        std::array<int, 2> status{};
+        std::array<bool, 2> ended{};
+        const auto running = [&] {
+            for (size_t p = 0; p < 2; ++p)
+                ended[p] = ended[p] || waitpid(children[p], &status[p], WNOHANG) == children[p];
+            return !(ended[0] && ended[1]);
+        };
+        int reads = 0;
+        for (;;) {
+            const bool still_running = running();
+            const SettingsReadResult read = read_settings_lines(path);
+            QVERIFY(!read.error);
+            QCOMPARE(read.lines.size(), 13);
+            QVERIFY(tag.match(read.lines[0]).hasMatch());
+            for (int line = 1; line <= settings_line::offset_caption; ++line) {
+                if (line != settings_line::font_size)
+                    QCOMPARE(read.lines[line], read.lines[0]);
+            }
+            ++reads;
+            if (!still_running)
+                break;
+        }
+        for (int st : status)
+            QVERIFY2(WIFEXITED(st) && WEXITSTATUS(st) == 0, "a save failed or a saver died");
+        const QStringList last = read_settings_lines(path).lines;
+        QVERIFY(last[0] == QStringLiteral("A-%1").arg(saves_per_process - 1) ||
+                last[0] == QStringLiteral("B-%1").arg(saves_per_process - 1));
+        qInfo("2 processes x %d settings saves: %d reads meanwhile, each a whole file",
+              saves_per_process, reads);
+    }
+};
+
+QTEST_GUILESS_MAIN(ConcurrencyTest)
+#include "tst_concurrency.moc"
