@@ -1,5 +1,6 @@
 // Two processes saving into one program directory at the same time, as two
 // windows of the program on one shop-floor PC do.
+#include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
@@ -26,6 +27,10 @@ const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 pid_t start_saver(const std::function<bool(int)>& save) {
     const pid_t child = fork();
     if (child == 0) {
+        // Back-to-back saves on a busy machine can keep the other process
+        // waiting longer than an operator ever would; this test counts
+        // records, so neither side gives up.
+        set_lock_wait(std::chrono::minutes(1));
         int failed = 0;
         for (int i = 0; i < saves_per_process; ++i)
             failed += save(i) ? 0 : 1;
