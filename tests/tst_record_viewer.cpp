@@ -51,6 +51,10 @@ class RecordViewerTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        QSKIP("the fakes are shell scripts standing in for the Linux desktop's editors and "
+              "openers; on Windows the record opens in Notepad (tst_record_viewer_windows)");
+#endif
         QVERIFY(root.isValid());
         QVERIFY(QDir().mkpath(bin()) && QDir().mkpath(applications()) &&
                 QDir().mkpath(root.filePath(QStringLiteral("system"))));
