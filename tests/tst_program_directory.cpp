@@ -53,7 +53,11 @@ class ProgramDirectoryTest : public QObject {
         QTest::newRow("not found") << QString();
         QTest::newRow("below an ordinary file") << QStringLiteral("file/below");
         QTest::newRow("vanished") << QStringLiteral("gone");
+#ifndef Q_OS_WIN
+        // On Windows the program's directory decides by its access list,
+        // which Wine does not enforce; the read-only case below covers it.
         QTest::newRow("installed copy") << QStringLiteral("/usr/bin");
+#endif
     }
     void unusable_program_directory_falls_back_to_the_user_directory() {
         QFETCH(QString, executable_dir);
