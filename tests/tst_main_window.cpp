@@ -393,6 +393,12 @@ class MainWindowTest : public QObject {
         Fixture f(circle_settings());
         QVERIFY(f.load_and_show());
         QTest::mouseClick(f.form->Command6, Qt::LeftButton);
+#ifdef Q_OS_WIN
+        // Notepad offers to create the file that nothing was saved to yet.
+        QCOMPARE(f.launcher.starts,
+                 (QList<QStringList>{{QStringLiteral("notepad.exe"),
+                                      QDir::toNativeSeparators(record_path(f.dir.path()))}}));
+#else
         QCOMPARE(f.launcher.starts.size(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
         QTest::mouseClick(f.form->Command5, Qt::LeftButton);
@@ -400,6 +406,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.launcher.starts.size(), 1);
         QCOMPARE(f.launcher.starts[0],
                  (QStringList{QStringLiteral("xdg-open"), record_path(f.dir.path())}));
+#endif
     }
 
     // xdg-open ends with an error when no application handles text files.
