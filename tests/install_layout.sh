@@ -18,7 +18,7 @@ expected=$(sort <<'LIST'
 ./usr/share/icons/hicolor/256x256/apps/org.varnelo.Varnelo.png
 ./usr/share/icons/hicolor/48x48/apps/org.varnelo.Varnelo.png
 ./usr/share/icons/hicolor/scalable/apps/org.varnelo.Varnelo.svg
-./usr/share/man/man1/varnelo.1
+./usr/share/man/man1/varnelo.1.gz
 ./usr/share/metainfo/org.varnelo.Varnelo.metainfo.xml
 LIST
 )
@@ -39,11 +39,12 @@ for size in 48 256; do
 done
 
 # groff reports every warning on standard error; a clean page has none.
-warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$share/man/man1/varnelo.1" 2>&1)
+man_page=$(zcat "$share/man/man1/varnelo.1.gz")
+warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z <<<"$man_page" 2>&1)
 if [ -n "$warnings" ]; then echo "$warnings"; exit 1; fi
 
 grep -q "<release version=\"$version\"" "$share/metainfo/org.varnelo.Varnelo.metainfo.xml" ||
   { echo "metainfo does not carry version $version"; exit 1; }
-grep -q "^\.TH VARNELO 1 .* \"varnelo $version\"" "$share/man/man1/varnelo.1" ||
+grep -q "^\.TH VARNELO 1 .* \"varnelo $version\"" <<<"$man_page" ||
   { echo "manual page does not carry version $version"; exit 1; }
 echo "install layout: ok"
