@@ -1,5 +1,6 @@
 #include "storage/settings_file.h"
 
+#include "core/circle_calc.h"
 #include "core/numeric_text.h"
 #include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
@@ -83,8 +84,8 @@ QString settings_path(const QString& dir) {
 
 QByteArray default_settings_content() {
     return encode_lines({QString(), QString(), QString(), QString(), QString(), QString(),
-                         QStringLiteral("6"), QStringLiteral("内径計測"), QStringLiteral("36"),
-                         QStringLiteral("3"), QStringLiteral("新x3y3座標表示"), description_default,
+                         QStringLiteral("6"), inner_diameter_mode(), QStringLiteral("36"),
+                         QStringLiteral("3"), offsets_hidden_caption(), description_default,
                          start_note});
 }
 

@@ -1,7 +1,7 @@
 #include "ui/flat_colour_button.h"
 
+#include <QPen>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <qdrawutil.h>
 
@@ -19,12 +19,11 @@ void FlatColourButton::paintEvent(QPaintEvent*) {
         option.rect.translate(1, 1);
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
 
+    // A dotted focus frame in the caption's colour shows on any back colour.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        focus.backgroundColor = face.color();
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
 }
 
