@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,6 +154,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.Text1[6]->geometry(), QRect(304, 24, 105, 41));
         QCOMPARE(w.Label5->geometry(), QRect(72, 200, 217, 65));
         QCOMPARE(w.Text2->geometry(), QRect(32, 592, 409, 153));
+        // The report does not wrap; both scroll bars stay, as designed.
+        QCOMPARE(w.Text2->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(w.Text2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(w.Text2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(w.Frame2->geometry(), QRect(320, 120, 89, 225));
         QCOMPARE(w.Command3->parentWidget(), w.Frame2);
         QCOMPARE(w.Command3->geometry(), QRect(16, 72, 57, 33));
@@ -276,13 +281,29 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
     }
 
-    void unreadable_font_size_keeps_fonts() {
+    // A size that is no usable point size leaves the result fonts as
+    // designed; the label shows the text as read.
+    void unusable_font_size_keeps_fonts_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-12";
+        QTest::newRow("negative zero") << "-0";
+        QTest::newRow("beyond a float") << "1e39";
+        QTest::newRow("empty") << "";
+    }
+    void unusable_font_size_keeps_fonts() {
+        QFETCH(QString, size);
+        // Qt refuses a size of 0 or below with only a warning, keeping the
+        // old size: any warning here means the size reached a font.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QStringList settings = circle_settings();
-        settings[8] = QStringLiteral("abc");
+        settings[8] = size;
         Fixture f(settings);
         QVERIFY(f.load_and_show());
-        QCOMPARE(f.form->Label12->text(), QStringLiteral("abc"));
-        for (ResultLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7})
+        QCOMPARE(f.form->Label12->text(), size);
+        for (ResultLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7, f.form->Label15[0],
+                               f.form->Label15[1]})
             QCOMPARE(l->chosen_point_size(), 36.0);
         QCOMPARE(f.results()[0], QStringLiteral("5"));
     }
@@ -377,18 +398,6 @@ class MainWindowTest : public QObject {
         QVERIFY(!bytes.contains("\n\n"));
     }
 
-    void failed_save_is_reported_and_keeps_running() {
-        Fixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sp-dbase.txt")));
-        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
-        QCOMPARE(f.messages.shown.size(), size_t(1));
-        const ValidationMessage& m = f.messages.shown[0].message;
-        QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
-        QVERIFY(m.prompt.contains(record_path(f.dir.path())));
-        QVERIFY(f.form->isVisible());
-    }
-
     void viewer_opens_the_record_file() {
         Fixture f(circle_settings());
         QVERIFY(f.load_and_show());
@@ -456,30 +465,44 @@ class MainWindowTest : public QObject {
         QCOMPARE(read_bytes(settings_path(f.dir.path())), before);
     }
 
-    void failed_settings_write_keeps_the_window_open() {
-        Fixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        QVERIFY(QFile::remove(settings_path(f.dir.path())));
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("zofspcalc.ini")));
-        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
-        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
-        QCOMPARE(exit.count(), 0);
-        QCOMPARE(f.messages.shown.size(), size_t(1));
-        QVERIFY(f.messages.shown[0].message.prompt.contains(settings_path(f.dir.path())));
-        QVERIFY(f.form->isVisible());
+    // A file that cannot be written is reported by name, and the window,
+    // its measurement and the program stay.
+    void file_failure_keeps_the_window_running_data() {
+        QTest::addColumn<QString>("made_unusable"); // a directory takes this name
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("failing_files");
+        QTest::newRow("record file name taken by a directory")
+            << "sp-dbase.txt" << QStringList{"Command5"} << QStringList{"sp-dbase.txt"};
+        QTest::newRow("settings file name taken by a directory")
+            << "zofspcalc.ini" << QStringList{"Command2"} << QStringList{"zofspcalc.ini"};
+        QTest::newRow("program directory vanished") << "" << QStringList{"Command5", "Command2"}
+                                                    << QStringList{"sp-dbase.txt", "zofspcalc.ini"};
     }
-
-    void vanished_program_directory_keeps_the_window_running() {
+    void file_failure_keeps_the_window_running() {
+        QFETCH(QString, made_unusable);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, failing_files);
         Fixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        QVERIFY(QDir(f.dir.path()).removeRecursively());
+        const QDir dir(f.dir.path());
+        if (made_unusable.isEmpty()) {
+            QVERIFY(QDir(f.dir.path()).removeRecursively());
+        } else {
+            QFile::remove(dir.filePath(made_unusable));
+            QVERIFY(dir.mkdir(made_unusable));
+        }
         QSignalSpy exit(f.form.get(), &Form1::exit_requested);
-        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
-        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        for (const QString& name : buttons)
+            QTest::mouseClick(f.form->findChild<QPushButton*>(name), Qt::LeftButton);
         QCOMPARE(exit.count(), 0);
-        QCOMPARE(f.messages.shown.size(), size_t(2));
-        for (const auto& shown : f.messages.shown)
-            QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
+        QCOMPARE(f.messages.shown.size(), size_t(failing_files.size()));
+        for (qsizetype i = 0; i < failing_files.size(); ++i) {
+            const ValidationMessage& m = f.messages.shown[size_t(i)].message;
+            QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
+            QCOMPARE(m.icon, MessageIcon::warning);
+            const QString path = QDir::toNativeSeparators(dir.filePath(failing_files[i]));
+            QVERIFY2(m.prompt.contains(path), qPrintable(m.prompt));
+        }
         QVERIFY(f.form->isVisible());
         QCOMPARE(f.form->Label7->text(), QStringLiteral("20.142"));
     }
@@ -683,6 +706,25 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), w.Text1[size_t(to)]);
         QCOMPARE(w.Label7->text(), QStringLiteral("20.142")); // Enter does not calculate
         QVERIFY(f.messages.shown.empty());
+    }
+
+    // Holding Enter down sends repeated presses and releases; only the
+    // final, real release moves the focus, by one box.
+    void held_enter_moves_the_focus_once() {
+        Fixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        Form1& w = *f.form;
+        w.Text1[1]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[1]);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.Text1[1]);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.Text1[2]);
     }
 
     void keyboard_alone_measures_saves_and_exits() {
