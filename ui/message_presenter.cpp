@@ -4,7 +4,7 @@
 
 namespace varnelo {
 
-void DialogMessagePresenter::show_message(const ValidationMessage& message) {
+std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, QWidget* parent) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (message.icon) {
     case MessageIcon::none:
@@ -17,9 +17,13 @@ void DialogMessagePresenter::show_message(const ValidationMessage& message) {
         break;
     }
     const QString title = message.title.isEmpty() ? QStringLiteral("Varnelo") : message.title;
-    QMessageBox box(icon, title, message.prompt, QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    auto box = std::make_unique<QMessageBox>(icon, title, message.prompt, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+void DialogMessagePresenter::show_message(const ValidationMessage& message) {
+    make_message_box(message, parent_)->exec();
 }
 
 } // namespace varnelo

@@ -2,6 +2,9 @@
 
 #include "core/circle_calc.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace varnelo {
@@ -24,5 +27,8 @@ class DialogMessagePresenter final : public MessagePresenter {
   private:
     QWidget* parent_;
 };
+
+// The box that DialogMessagePresenter runs for `message`, built but not shown.
+std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, QWidget* parent);
 
 } // namespace varnelo
