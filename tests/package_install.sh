@@ -13,6 +13,10 @@ if [ "$(id -u)" != 0 ]; then
   echo "SKIPPED: the package test installs a package and adds a user, which needs root"
   exit 77
 fi
+# One package test at a time on a machine: they install the same package and
+# add the same user.
+exec 9>/var/lock/varnelo-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' varnelo 2>/dev/null | grep -q "install ok installed"; then
   echo "SKIPPED: a varnelo package is already installed here; the test will not replace it"
   exit 77
@@ -20,7 +24,7 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  apt-get remove -y -qq varnelo >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=300 remove -y -qq varnelo >/dev/null 2>&1 || true
   if id "$user" >/dev/null 2>&1; then userdel -r "$user" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -31,7 +35,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 deb=$(ls "$work"/out/varnelo_*_amd64.deb)
 echo "built $(basename "$deb")"
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get install"; }
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get install"; }
 [ "$(command -v varnelo)" = /usr/bin/varnelo ] || fail "varnelo is not on PATH as /usr/bin/varnelo"
 
 useradd --create-home --shell /bin/bash "$user"
@@ -66,7 +70,7 @@ echo "settings file: $settings"
 records=$home/.local/share/varnelo/sp-dbase.txt
 [ -f "$records" ] || fail "saving a record did not write $records"
 
-apt-get remove -y -qq varnelo >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove"; }
+apt-get -o DPkg::Lock::Timeout=300 remove -y -qq varnelo >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove"; }
 [ ! -e /usr/bin/varnelo ] || fail "/usr/bin/varnelo is still there after apt-get remove"
 [ -f "$settings" ] && [ -f "$records" ] || fail "apt-get remove took the user's files"
 echo "package test: ok"
