@@ -96,6 +96,30 @@ def startup(work):
         xvfb.wait()
 
 
+def hostile_startup(work):
+    """Start-up over settings files an attack leaves: a 1 GiB sparse file of
+    NUL bytes and a 100 MB line. Both are refused as damaged without being
+    read; the goal is absolute: under one second and 64 MiB."""
+    window = f"{BUILD}/bench/bench_startup_window"
+    floor = [f"{BUILD}/bench/bench_startup_floor"]
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    cases = (("1 GiB sparse settings file", lambda f: f.truncate(1 << 30)),
+             ("100 MB settings line", lambda f: [f.write(b"1" * (1 << 20)) for _ in range(100)]
+              and f.write(b"\r\n")))
+    for name, fill in cases:
+        program_dir = os.path.join(work, "hostile-" + name.split()[0])
+        os.makedirs(program_dir)
+        with open(os.path.join(program_dir, "zofspcalc.ini"), "wb") as f:
+            fill(f)
+        o_t, f_t, o_m, f_m = paired([window, program_dir], floor, env, runs=9)
+        rows.append((f"start-up with a {name}", f"{o_t * 1000:.3f} ms", f"{f_t * 1000:.3f} ms",
+                     f"{o_t / f_t:.2f}", "< 1000 ms", "yes" if o_t < 1 else "NO"))
+        rows.append((f"peak memory, {name}", f"{o_m / 1024:.3f} MiB", f"{f_m / 1024:.3f} MiB",
+                     f"{o_m / f_m:.2f}", "< 64 MiB", "yes" if o_m / 1024 < 64 else "NO"))
+        shutil.rmtree(program_dir)
+
+
 def realistic_records(path, size):
     record = ("2026/12/12 9:05:07\r\n内径計測ﾃﾞｰﾀー\r\n計測値  x1:10.012\t    y1:0.004\r\n"
               "計測値  x2:-0.017\t    y2:-9.988\r\n計測値  x3:-9.991\t    y3:0.021\r\n"
@@ -121,21 +145,28 @@ def saving(work):
         # A real copy of the bytes: cp would otherwise share the blocks on a
         # file system with reflinks and copy nothing.
         cp = ["cp", "--reflink=never", record, copy]
+        # What any save that survives a power cut must do at least: copy the
+        # file, put the copy on disk, rename it over the old one (releasing
+        # the old file's blocks, as the save does) and put the directory on
+        # disk.
+        floor_dir = os.path.join(work, f"floor-{mib}")
+        os.makedirs(floor_dir)
+        realistic_records(os.path.join(floor_dir, "old.txt"), mib << 20)
+        durable = ["sh", "-c", 'cp --reflink=never "$0" "$1/new.txt" && sync --data "$1/new.txt"'
+                   ' && mv "$1/new.txt" "$1/old.txt" && sync "$1"', record, floor_dir]
         o_t, f_t, o_m, _ = paired([saver, program_dir], cp, runs=runs)
-        # The save also makes its new file durable before it replaces the old
-        # one; the same copy made durable shows what that costs.
-        _, fs_t, _, _ = paired(["true"], ["sh", "-c", 'cp --reflink=never "$0" "$1" && sync --data "$1"',
-                                         record, copy], runs=runs)
+        o2_t, fs_t, _, _ = paired([saver, program_dir], durable, runs=runs)
         _, _, idle_m, _ = paired([saver, program_dir, "--idle"], ["true"], runs=3)
-        goal = 1.5 if mib == 256 else None
-        row(f"save a record into {mib} MiB", o_t * 1000, f_t * 1000, "ms", goal,
-            "<= 1.5x" if goal else "(reported)")
-        row(f"save into {mib} MiB vs. durable copy", o_t * 1000, fs_t * 1000, "ms", None,
+        goal = 1.1 if mib == 256 else None
+        row(f"save a record into {mib} MiB vs. cp", o_t * 1000, f_t * 1000, "ms", None,
             "(reported)")
+        row(f"save into {mib} MiB vs. durable floor", o2_t * 1000, fs_t * 1000, "ms", goal,
+            "<= 1.1x" if goal else "(reported)")
         growth = (o_m - idle_m) / 1024
         rows.append((f"memory growth saving into {mib} MiB", f"{growth:.2f} MiB", "", "",
                      "<= 16 MiB", "yes" if growth <= 16 else "NO"))
         os.remove(record)
+        shutil.rmtree(floor_dir)
         if os.path.exists(copy):
             os.remove(copy)
 
@@ -166,10 +197,16 @@ def number_text():
 def main():
     work = tempfile.mkdtemp(prefix="varnelo-bench-", dir=os.environ.get("BENCH_DIR", "/var/tmp"))
     try:
-        startup(work)
-        saving(work)
-        calculation()
-        number_text()
+        only = os.environ.get("BENCH_ONLY", "")
+        if only in ("", "startup"):
+            startup(work)
+        if only in ("", "hostile"):
+            hostile_startup(work)
+        if only in ("", "saving"):
+            saving(work)
+        if only == "":
+            calculation()
+            number_text()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     header = ("figure", "ours", "floor", "ratio", "goal", "met")

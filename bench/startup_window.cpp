@@ -7,17 +7,30 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "first_paint.h"
+
+namespace {
+
+// Start-up is measured without a person to dismiss a message box: a message
+// (a damaged settings file) is printed instead of waiting.
+class PrintedMessages final : public varnelo::MessagePresenter {
+  public:
+    void show_message(const varnelo::ValidationMessage& message) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.prompt));
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     varnelo::configure_application();
     const QString program_dir = QString::fromLocal8Bit(argv[1]);
-    varnelo::DialogMessagePresenter messages;
+    PrintedMessages messages;
     varnelo::SystemProcessLauncher launcher;
     varnelo::Form1 window(program_dir, messages, launcher);
-    messages.set_parent(&window);
     QuitAfterFirstPaint quit(&window);
     window.Form_Load();
     window.show();

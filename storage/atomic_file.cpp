@@ -14,6 +14,7 @@ namespace {
 
 const QString lock_file_name = QStringLiteral("varnelo.lock");
 std::chrono::milliseconds current_lock_wait{5000};
+constexpr qint64 writeback_step = 8 << 20;
 
 const QString not_a_regular_file =
     QStringLiteral("通常のファイルではありません（リンク、フォルダー、デバイスなど）。"
@@ -160,6 +161,13 @@ StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
         return StorageError{path(), QString()};
     if (auto error = file_system().write(new_, data, size))
         return failure(*error);
+    // A large file goes to disk while it is still being written, instead of
+    // all at once in the sync before the rename.
+    unsynced_ += size;
+    if (unsynced_ >= writeback_step) {
+        file_system().start_writeback(new_);
+        unsynced_ = 0;
+    }
     return std::nullopt;
 }
 

@@ -77,6 +77,7 @@ class AtomicFileWriter {
     LockedDirectory dir_;
     NativeHandle old_ = invalid_handle;
     NativeHandle new_ = invalid_handle;
+    qint64 unsynced_ = 0;
     bool failed_ = false;
 };
 

@@ -82,6 +82,9 @@ class FileSystem {
     // Gives `to` the owner, group and permissions of `from`, as far as this
     // process may set them.
     virtual SystemStatus keep_owner_and_mode(NativeHandle from, NativeHandle to) = 0;
+    // Starts writing what was written so far to disk without waiting, so
+    // that the final sync of a large file has little left to do. Only a hint.
+    virtual void start_writeback(NativeHandle /*file*/) {}
     // Puts the file's content on disk.
     virtual SystemStatus sync(NativeHandle file) = 0;
     virtual SystemStatus close(NativeHandle file) = 0;
@@ -117,6 +120,7 @@ class NativeFileSystem : public FileSystem {
     SystemStatus read(NativeHandle file, char* buffer, qint64 max, qint64& got) override;
     SystemStatus write(NativeHandle file, const char* data, qint64 size) override;
     SystemStatus keep_owner_and_mode(NativeHandle from, NativeHandle to) override;
+    void start_writeback(NativeHandle file) override;
     SystemStatus sync(NativeHandle file) override;
     SystemStatus close(NativeHandle file) override;
     SystemStatus rename(const DirectoryHandle& dir, const QString& from,

@@ -205,6 +205,14 @@ SystemStatus NativeFileSystem::keep_owner_and_mode(NativeHandle from, NativeHand
     return std::nullopt;
 }
 
+void NativeFileSystem::start_writeback(NativeHandle file) {
+#ifdef Q_OS_LINUX
+    (void)sync_file_range(fd(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
 SystemStatus NativeFileSystem::sync(NativeHandle file) {
     if (fdatasync(fd(file)) != 0)
         return last_error();
