@@ -16,43 +16,43 @@ namespace varnelo {
 
 namespace {
 
-template <class Label> Label* make_label(const ControlSpec& spec, QWidget* parent) {
+template <class Label> Label* make_label(const ControlDefinition& definition, QWidget* parent) {
     auto* label = new Label(parent);
-    label->setText(spec.caption.toString());
-    label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setText(definition.caption.toString());
+    label->setAlignment((definition.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window,
-                     spec.back_colour ? QColor(*spec.back_colour) : button_face());
-    if (spec.text_colour)
-        palette.setColor(QPalette::WindowText, QColor(*spec.text_colour));
+                     definition.back_colour ? QColor(*definition.back_colour) : button_face());
+    if (definition.text_colour)
+        palette.setColor(QPalette::WindowText, QColor(*definition.text_colour));
     label->setPalette(palette);
     return label;
 }
 
-QLineEdit* make_input_box(const ControlSpec& spec, QWidget* parent) {
-    auto* box = new QLineEdit(spec.caption.toString(), parent);
+QLineEdit* make_input_box(const ControlDefinition& definition, QWidget* parent) {
+    auto* box = new QLineEdit(definition.caption.toString(), parent);
     box->setMaxLength(settings_line_limit);
     QPalette palette = box->palette();
-    if (spec.back_colour)
-        palette.setColor(QPalette::Base, QColor(*spec.back_colour));
-    if (spec.text_colour)
-        palette.setColor(QPalette::Text, QColor(*spec.text_colour));
+    if (definition.back_colour)
+        palette.setColor(QPalette::Base, QColor(*definition.back_colour));
+    if (definition.text_colour)
+        palette.setColor(QPalette::Text, QColor(*definition.text_colour));
     box->setPalette(palette);
     return box;
 }
 
-template <class Button> Button* make_button(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new Button(spec.caption.toString(), parent);
+template <class Button> Button* make_button(const ControlDefinition& definition, QWidget* parent) {
+    auto* button = new Button(definition.caption.toString(), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-EditableList* make_list(const ControlSpec& spec, QWidget* parent) {
+EditableList* make_list(const ControlDefinition& definition, QWidget* parent) {
     auto* list = new EditableList(parent);
-    list->set_text(spec.caption.toString());
+    list->set_text(definition.caption.toString());
     return list;
 }
 
@@ -71,22 +71,22 @@ QColor button_face() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-QWidget* make_control(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* make_control(const ControlDefinition& definition, QWidget* parent) {
+    switch (definition.kind) {
     case ControlKind::label:
-        return make_label<QLabel>(spec, parent);
+        return make_label<QLabel>(definition, parent);
     case ControlKind::result_label:
-        return make_label<ResultLabel>(spec, parent);
+        return make_label<ResultLabel>(definition, parent);
     case ControlKind::input_box:
-        return make_input_box(spec, parent);
+        return make_input_box(definition, parent);
     case ControlKind::list:
-        return make_list(spec, parent);
+        return make_list(definition, parent);
     case ControlKind::button:
-        return make_button<QPushButton>(spec, parent);
+        return make_button<QPushButton>(definition, parent);
     case ControlKind::colour_button:
-        return make_button<FlatColourButton>(spec, parent);
+        return make_button<FlatColourButton>(definition, parent);
     case ControlKind::frame:
-        return new QGroupBox(spec.caption.toString(), parent);
+        return new QGroupBox(definition.caption.toString(), parent);
     case ControlKind::report_box:
         return make_report_box(parent);
     }

@@ -14,6 +14,6 @@ QColor button_face();
 
 // Makes one control of the window as the table describes it, in `parent`.
 // Position, font and accessible name are the caller's.
-QWidget* make_control(const ControlSpec& spec, QWidget* parent);
+QWidget* make_control(const ControlDefinition& definition, QWidget* parent);
 
 } // namespace varnelo

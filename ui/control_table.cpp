@@ -27,13 +27,13 @@ const QString& offsets_design_caption() {
     return caption;
 }
 
-std::span<const ControlSpec> control_table() {
+std::span<const ControlDefinition> control_table() {
     using namespace colour;
     // Labels first, so that every label lies behind the boxes, buttons and
     // lists that overlap it. Combo1 comes after the frame: it lies in front
     // of it, centred in the light-yellow box of Label13.
     // clang-format off
-    static const ControlSpec table[] = {
+    static const ControlDefinition table[] = {
         // name, kind, container, twips, caption,
         //     back colour, text colour, font, centred, accessible name
         {u"Label1", label, on_window, {960, 120, 3255, 1695}, u"計測値  X                  Y"},

@@ -32,7 +32,7 @@ struct FontSpec {
 // One control of the window as it is designed. The window builds its
 // controls by walking the table in order; later entries are stacked in front
 // of earlier ones.
-struct ControlSpec {
+struct ControlDefinition {
     QStringView name;
     ControlKind kind;
     Container container;
@@ -58,7 +58,7 @@ inline constexpr QRgb cyan = qRgb(0, 255, 255);
 inline constexpr QRgb dark_text = qRgb(0, 0, 0);
 } // namespace colour
 
-std::span<const ControlSpec> control_table();
+std::span<const ControlDefinition> control_table();
 
 // The offset toggle's design-time caption; with its capital X and Y it counts
 // as "offsets hidden" until the button is pressed or the settings supply one.

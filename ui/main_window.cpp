@@ -64,20 +64,21 @@ Form1::Form1(const QString& program_dir, MessagePresenter& messages, ProcessLaun
 
 void Form1::build_controls() {
     QWidget* frame = nullptr;
-    for (const ControlSpec& spec : control_table()) {
-        QWidget* control = make_control(spec, spec.container == Container::in_frame ? frame : this);
-        control->setObjectName(spec.name.toString());
-        control->setGeometry(twips_to_pixels(spec.twips));
-        if (spec.font.points > 0) {
-            const QFont font = gothic_font(spec.font.points, spec.font.bold);
+    for (const ControlDefinition& definition : control_table()) {
+        QWidget* control =
+            make_control(definition, definition.container == Container::in_frame ? frame : this);
+        control->setObjectName(definition.name.toString());
+        control->setGeometry(twips_to_pixels(definition.twips));
+        if (definition.font.points > 0) {
+            const QFont font = gothic_font(definition.font.points, definition.font.bold);
             if (auto* result = qobject_cast<ResultLabel*>(control))
                 result->set_chosen_font(font);
             else
                 control->setFont(font);
         }
-        if (!spec.accessible_name.isEmpty())
-            control->setAccessibleName(spec.accessible_name.toString());
-        if (spec.kind == ControlKind::frame)
+        if (!definition.accessible_name.isEmpty())
+            control->setAccessibleName(definition.accessible_name.toString());
+        if (definition.kind == ControlKind::frame)
             frame = control;
     }
     bind_controls();
