@@ -87,6 +87,13 @@ SystemStatus NativeFileSystem::open_directory(const QString& path, NativeHandle&
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return last_error();
+    // Backup semantics opens an ordinary file just as well.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(opened, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        CloseHandle(opened);
+        return error_from(ERROR_DIRECTORY);
+    }
     directory = native(opened);
     return std::nullopt;
 }

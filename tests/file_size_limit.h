@@ -5,9 +5,17 @@
 #ifdef Q_OS_WIN
 // Windows has no per-process file size limit (nor fork): the full-disk tests
 // that rely on one are skipped there, saying so.
-#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                            \
-    QSKIP("needs setrlimit(RLIMIT_FSIZE) and fork(), which Windows lacks; the same "              \
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                             \
+    QSKIP("needs setrlimit(RLIMIT_FSIZE) and fork(), which Windows lacks; the same "               \
           "checked writes run there, only the full disk cannot be simulated")
+
+#include <functional>
+#include <optional>
+
+// Never reached: every caller skips first.
+inline std::optional<bool> saved_under_file_size_limit(long long, const std::function<bool()>&) {
+    return std::nullopt;
+}
 #else
 #define SKIP_WITHOUT_FILE_SIZE_LIMIT()
 

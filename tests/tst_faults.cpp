@@ -25,7 +25,7 @@ namespace {
 
 const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 
-QByteArray large_record_file(int records) {
+[[maybe_unused]] QByteArray large_record_file(int records) {
     QByteArray bytes;
     for (int i = 0; i < records; ++i) {
         bytes += "2026/01/01 10:00:00\r\n\x93\xe0\x8c\x61\x8c\x76\x91\xaa\r\n";
@@ -115,7 +115,7 @@ QString stored_path(const QString& dir, Stored which) {
 }
 
 // Every operation on the stored file; each must fail.
-QList<StorageStatus> every_operation(const QString& dir, Stored which) {
+[[maybe_unused]] QList<StorageStatus> every_operation(const QString& dir, Stored which) {
     if (which == Stored::record)
         return {append_record(dir, QStringLiteral("R"), save_time)};
     return {ensure_settings_file(dir), read_settings_lines(dir).error,

@@ -546,7 +546,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("ファイルエラーです"));
         QVERIFY(f.messages.shown[0].message.prompt.startsWith(
             QStringLiteral("設定ファイルが壊れています")));
-        QVERIFY(f.messages.shown[0].message.prompt.contains(settings_path(f.dir.path())));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(QDir::toNativeSeparators(settings_path(f.dir.path()))));
         QCOMPARE(f.messages.prompts().at(1), missing_prompt);
         QCOMPARE(f.form->Text1[0]->text(), QString());
         QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
@@ -594,7 +594,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
             QVERIFY(shown.message.prompt.contains(QStringLiteral("ほかの Varnelo")));
         }
-        QVERIFY(f.messages.shown[0].message.prompt.contains(record_path(f.dir.path())));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(QDir::toNativeSeparators(record_path(f.dir.path()))));
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
         QVERIFY(f.form->isVisible());
     }

@@ -9,9 +9,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <unistd.h>
+#endif
 
 using namespace varnelo;
 
@@ -159,6 +161,9 @@ class RecordViewerTest : public QObject {
     // The editor the operator left open stays open when Varnelo ends, and a
     // hang-up of Varnelo's terminal does not reach it.
     void started_editor_outlives_the_launcher() {
+#ifdef Q_OS_WIN
+        QSKIP("uses POSIX sessions and signals");
+#else
         const QString pid_file = root.filePath(QStringLiteral("pid"));
         QVERIFY(write_program(QStringLiteral("slow-editor"),
                               "#!/bin/sh\necho $$ > \"" + pid_file.toUtf8() + ".tmp\"\n/bin/mv \"" +
@@ -177,6 +182,7 @@ class RecordViewerTest : public QObject {
         ::kill(pid, SIGKILL);
         QVERIFY2(alive, "the editor was ended with the launcher");
         QVERIFY(session != ::getsid(0));
+#endif
     }
 
     // Without a record file there is nothing to open; the window says so.
