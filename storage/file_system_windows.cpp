@@ -206,6 +206,11 @@ SystemStatus NativeFileSystem::keep_owner_and_mode(NativeHandle, NativeHandle) {
     return std::nullopt;
 }
 
+void NativeFileSystem::start_writeback(NativeHandle) {
+    // Windows has no call that starts writing back without waiting; the
+    // final FlushFileBuffers does it all.
+}
+
 SystemStatus NativeFileSystem::sync(NativeHandle file) {
     if (!FlushFileBuffers(win(file)))
         return last_error();
