@@ -9,8 +9,10 @@ namespace varnelo {
 
 QString record_path(const QString& dir);
 
-// The old records are copied in pieces of this many bytes.
-constexpr qint64 record_copy_chunk_size = 128 * 1024;
+// The old records are copied in pieces of this many bytes: against 128 KiB
+// and 4 MiB, 1 MiB pieces brought a save into a 256 MiB record file closest
+// to a plain copy with the same syncs (script/bench).
+constexpr qint64 record_copy_chunk_size = 1024 * 1024;
 
 // "2026/12/12 9:05:07": local date and time of a record.
 QString record_time_stamp(const QDateTime& now);
