@@ -1,6 +1,6 @@
 // Starts the real window over the program directory given as argv[1], as
 // main() does, and exits once the window has been painted for the first time.
-#include "storage/process_launcher.h"
+#include "platform/process_launcher.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/file_system.h"
+#include "platform/file_system.h"
 #include "storage/storage_error.h"
 
 #include <QByteArray>

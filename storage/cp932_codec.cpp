@@ -1,6 +1,6 @@
 #include "storage/cp932_codec.h"
 
-#include "storage/cp932_system.h"
+#include "platform/cp932_system.h"
 
 namespace varnelo {
 

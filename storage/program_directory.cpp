@@ -1,7 +1,7 @@
 #include "storage/program_directory.h"
 
+#include "platform/file_system.h"
 #include "storage/atomic_file.h"
-#include "storage/file_system.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 

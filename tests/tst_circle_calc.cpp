@@ -1,5 +1,5 @@
-#include "comma_locale.h"
 #include "core/circle_calc.h"
+#include "tests/support/comma_locale.h"
 
 #include <QTest>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

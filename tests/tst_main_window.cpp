@@ -1,11 +1,11 @@
 #include "core/circle_calc.h"
+#include "platform/process_launcher.h"
 #include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
-#include "storage/process_launcher.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
-#include "test_fakes.h"
-#include "test_files.h"
+#include "tests/support/test_fakes.h"
+#include "tests/support/test_files.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
@@ -404,9 +404,9 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(f.form->Command6, Qt::LeftButton);
 #ifdef Q_OS_WIN
         // Notepad offers to create the file that nothing was saved to yet.
-        QCOMPARE(f.launcher.starts,
-                 (QList<QStringList>{{QStringLiteral("notepad.exe"),
-                                      QDir::toNativeSeparators(record_path(f.dir.path()))}}));
+        QCOMPARE(f.launcher.starts, (QList<QStringList>{
+                                        { QStringLiteral("notepad.exe"),
+                                          QDir::toNativeSeparators(record_path(f.dir.path())) }}));
 #else
         QCOMPARE(f.launcher.starts.size(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
@@ -546,7 +546,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("ファイルエラーです"));
         QVERIFY(f.messages.shown[0].message.prompt.startsWith(
             QStringLiteral("設定ファイルが壊れています")));
-        QVERIFY(f.messages.shown[0].message.prompt.contains(QDir::toNativeSeparators(settings_path(f.dir.path()))));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(
+            QDir::toNativeSeparators(settings_path(f.dir.path()))));
         QCOMPARE(f.messages.prompts().at(1), missing_prompt);
         QCOMPARE(f.form->Text1[0]->text(), QString());
         QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
@@ -594,7 +595,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
             QVERIFY(shown.message.prompt.contains(QStringLiteral("ほかの Varnelo")));
         }
-        QVERIFY(f.messages.shown[0].message.prompt.contains(QDir::toNativeSeparators(record_path(f.dir.path()))));
+        QVERIFY(f.messages.shown[0].message.prompt.contains(
+            QDir::toNativeSeparators(record_path(f.dir.path()))));
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
         QVERIFY(f.form->isVisible());
     }

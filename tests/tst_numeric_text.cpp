@@ -1,5 +1,5 @@
-#include "comma_locale.h"
 #include "core/numeric_text.h"
+#include "tests/support/comma_locale.h"
 
 #include <QRandomGenerator>
 #include <QTest>

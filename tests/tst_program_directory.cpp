@@ -1,8 +1,8 @@
-#include "storage/file_system.h"
+#include "platform/file_system.h"
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "core/circle_calc.h"
 #include "storage/record_file.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #include <QTemporaryDir>
 #include <QTest>

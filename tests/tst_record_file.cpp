@@ -1,6 +1,6 @@
-#include "file_size_limit.h"
 #include "storage/record_file.h"
-#include "test_files.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>

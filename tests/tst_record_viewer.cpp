@@ -1,9 +1,9 @@
-#include "storage/desktop_entry.h"
-#include "storage/process_launcher.h"
+#include "desktop/desktop_entry.h"
+#include "desktop/record_viewer.h"
+#include "platform/process_launcher.h"
 #include "storage/record_file.h"
-#include "storage/record_viewer.h"
-#include "test_fakes.h"
-#include "test_files.h"
+#include "tests/support/test_fakes.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -257,9 +257,15 @@ class RecordViewerTest : public QObject {
     }
 
   private:
-    QString bin() const { return root.filePath(QStringLiteral("bin")); }
-    QString applications() const { return root.filePath(QStringLiteral("data/applications")); }
-    QString log_path() const { return root.filePath(QStringLiteral("argv.log")); }
+    QString bin() const {
+        return root.filePath(QStringLiteral("bin"));
+    }
+    QString applications() const {
+        return root.filePath(QStringLiteral("data/applications"));
+    }
+    QString log_path() const {
+        return root.filePath(QStringLiteral("argv.log"));
+    }
     bool write_program(const QString& name, const QByteArray& script) {
         const QString path = bin() + u'/' + name;
         return write_bytes(path, script) &&

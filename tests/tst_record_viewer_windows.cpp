@@ -1,6 +1,6 @@
+#include "desktop/record_viewer.h"
 #include "storage/record_file.h"
-#include "storage/record_viewer.h"
-#include "test_fakes.h"
+#include "tests/support/test_fakes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // that Enter presses, and the designed texts.
 #include "storage/cp932_codec.h"
 #include "storage/settings_file.h"
-#include "test_fakes.h"
-#include "test_files.h"
+#include "tests/support/test_fakes.h"
+#include "tests/support/test_files.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 

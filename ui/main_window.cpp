@@ -1,9 +1,9 @@
 #include "ui/main_window.h"
 
 #include "core/numeric_text.h"
-#include "storage/process_launcher.h"
+#include "desktop/record_viewer.h"
+#include "platform/process_launcher.h"
 #include "storage/record_file.h"
-#include "storage/record_viewer.h"
 #include "storage/settings_file.h"
 #include "ui/control_factory.h"
 #include "ui/control_table.h"

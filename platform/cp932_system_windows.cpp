@@ -2,7 +2,7 @@
 // has no code of its own in the table is refused, not replaced by a
 // look-alike, so what is stored does not depend on the Windows version.
 
-#include "storage/cp932_system.h"
+#include "platform/cp932_system.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "storage/process_launcher.h"
+#include "platform/process_launcher.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // Code page 932 through glibc's iconv.
 
-#include "storage/cp932_system.h"
+#include "platform/cp932_system.h"
 
 #include <QtEndian>
 #include <cerrno>

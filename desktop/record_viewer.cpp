@@ -1,7 +1,7 @@
-#include "storage/record_viewer.h"
+#include "desktop/record_viewer.h"
 
+#include "desktop/desktop_entry.h"
 #include "storage/atomic_file.h"
-#include "storage/desktop_entry.h"
 #include "storage/record_file.h"
 
 #include <QDir>

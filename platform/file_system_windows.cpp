@@ -4,7 +4,7 @@
 // removed or renamed during a save. Links (symbolic links, junctions) are
 // opened as themselves and refused, never followed.
 
-#include "storage/file_system.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <cerrno>

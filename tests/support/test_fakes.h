@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/process_launcher.h"
+#include "platform/process_launcher.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "storage/file_error_reason.h"
+#include "platform/file_error_reason.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "storage/file_system.h"
+#include "platform/file_system.h"
 
-#include "storage/file_error_reason.h"
+#include "platform/file_error_reason.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "storage/desktop_entry.h"
+#include "desktop/desktop_entry.h"
 
 #include <QFile>
 #include <QStandardPaths>
