@@ -28,10 +28,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const varnelo::ProgramDirectoryChoice files = varnelo::choose_program_directory(executable_dir);
+    varnelo::NativeFileSystem file_system;
+    const varnelo::ProgramDirectoryChoice files =
+        varnelo::choose_program_directory(file_system, executable_dir);
     varnelo::DialogMessagePresenter messages;
     varnelo::SystemProcessLauncher launcher;
-    varnelo::Form1 window(files.dir, messages, launcher);
+    varnelo::Form1 window(files.dir, {file_system, messages, launcher});
     messages.set_parent(&window);
     QObject::connect(
         &window, &varnelo::Form1::exit_requested, &app, [] { QCoreApplication::exit(0); },

@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
                                           "中心計算結果\tx:0.011\ty:0.013\t直径:26.003");
     if (argc > 2 && std::strcmp(argv[2], "--idle") == 0)
         return report.isEmpty() ? 1 : 0;
-    if (auto error = varnelo::append_record(dir, report, QDateTime::currentDateTime())) {
+    varnelo::NativeFileSystem fs;
+    if (auto error = varnelo::append_record(fs, dir, report, QDateTime::currentDateTime())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(error->path), qPrintable(error->reason));
         return 1;
     }

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     const QString program_dir = QString::fromLocal8Bit(argv[1]);
     PrintedMessages messages;
     varnelo::SystemProcessLauncher launcher;
-    varnelo::Form1 window(program_dir, messages, launcher);
+    varnelo::NativeFileSystem files;
+    varnelo::Form1 window(program_dir, {files, messages, launcher});
     QuitAfterFirstPaint quit(&window);
     window.Form_Load();
     window.show();

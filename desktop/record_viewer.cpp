@@ -69,13 +69,13 @@ ViewerCommand viewer_command(const QString& path) {
 #endif
 }
 
-ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher) {
+ViewerOutcome open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher) {
     const QString path = record_path(dir);
     ViewerOutcome outcome;
 #ifndef Q_OS_WIN
     // The desktop's editors cannot open a file that does not exist yet;
     // Notepad offers to create it.
-    if (!is_ordinary_file(path)) {
+    if (!is_ordinary_file(fs, dir, QFileInfo(path).fileName())) {
         outcome.kind = ViewerOutcome::Kind::nothing_saved_yet;
         return outcome;
     }

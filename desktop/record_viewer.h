@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "storage/storage_error.h"
 
@@ -39,6 +40,6 @@ struct ViewerOutcome {
 
 // Opens the record file in the system's text viewer without waiting for it.
 // When the viewer fails later, `launcher` says so with its signal.
-ViewerOutcome open_record_viewer(const QString& dir, ProcessLauncher& launcher);
+ViewerOutcome open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher);
 
 } // namespace varnelo

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(file.write(old) == old.size());
     }
     const QDateTime now(QDate(2026, 12, 12), QTime(9, 5, 7));
-    require(!append_record(dir, report, now));
+    NativeFileSystem fs;
+    require(!append_record(fs, dir, report, now));
 
     QFile result(path);
     require(result.open(QIODevice::ReadOnly));

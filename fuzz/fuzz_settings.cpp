@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    const SettingsReadResult raw = read_settings_lines(dir);
+    NativeFileSystem fs;
+    const SettingsReadResult raw = read_settings_lines(fs, dir);
     require(!raw.error);
     for (const QString& line : raw.lines)
         require(!line.contains(u'\r'));
@@ -48,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     values.font_size = font_size;
     values.decimal_places = storable(f[9]);
     values.offset_caption = storable(f[10]);
-    require(!write_settings(dir, values));
+    require(!write_settings(fs, dir, values));
 
-    const SettingsReadResult read = read_settings_lines(dir);
+    const SettingsReadResult read = read_settings_lines(fs, dir);
     require(!read.error);
     require(read.lines.size() == 13);
     for (int i = 0; i < 7; ++i)

@@ -1,7 +1,9 @@
 #pragma once
 
-// Every call that the stored files make to the operating system goes through
-// the interface below, and nothing else in storage/ touches files directly.
+// The calls through which the stored files are read and replaced. The window
+// gets the native file system from main(); tests pass in one that fails
+// single calls as a failing disk would. (Finding and creating the per-user
+// folder is left to Qt: QStandardPaths and QDir::mkpath.)
 //
 // Design: the program directory is opened once as a directory handle and each
 // stored file is named relative to it, so that nothing is reached through a
@@ -19,8 +21,7 @@
 //   MOVEFILE_WRITE_THROUGH; `DirectoryHandle::path` serves it where Windows
 //   has no handle-relative call.
 //
-// Tests derive from NativeFileSystem and install their object with
-// ScopedFileSystem to make single calls fail as a failing disk would.
+// Tests derive from NativeFileSystem and override single calls.
 
 #include <QByteArray>
 #include <QString>
@@ -130,21 +131,6 @@ class NativeFileSystem : public FileSystem {
     SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
                                 NativeHandle& file) override;
     SystemStatus try_lock(NativeHandle file, bool& locked) override;
-};
-
-// The file system in use: the native one unless a test installed another.
-FileSystem& file_system();
-
-// Routes every file call through `replacement` while it lives.
-class ScopedFileSystem {
-  public:
-    explicit ScopedFileSystem(FileSystem& replacement);
-    ~ScopedFileSystem();
-    ScopedFileSystem(const ScopedFileSystem&) = delete;
-    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
-  private:
-    FileSystem* previous_;
 };
 
 // The directory that holds the running program file, found from the system

@@ -1,11 +1,8 @@
 #include "storage/atomic_file.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QThread>
 #include <cerrno>
 
 namespace varnelo {
@@ -13,7 +10,6 @@ namespace varnelo {
 namespace {
 
 const QString lock_file_name = QStringLiteral("varnelo.lock");
-std::chrono::milliseconds current_lock_wait{5000};
 constexpr qint64 writeback_step = 8 << 20;
 
 const QString not_a_regular_file =
@@ -35,51 +31,36 @@ QString random_suffix() {
     return suffix;
 }
 
-void close_quietly(NativeHandle& handle) {
+void close_quietly(FileSystem& fs, NativeHandle& handle) {
     if (handle != invalid_handle)
-        (void)file_system().close(handle);
+        (void)fs.close(handle);
     handle = invalid_handle;
 }
 
 } // namespace
 
-std::chrono::milliseconds lock_wait() {
-    return current_lock_wait;
-}
-
-void set_lock_wait(std::chrono::milliseconds wait) {
-    current_lock_wait = wait;
-}
-
 LockedDirectory::~LockedDirectory() {
-    close_quietly(lock_); // ends the lock
+    close_quietly(fs_, lock_); // ends the lock
     if (dir_.handle != invalid_handle)
-        (void)file_system().close_directory(dir_.handle);
+        (void)fs_.close_directory(dir_.handle);
 }
 
 StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_path) {
-    FileSystem& fs = file_system();
     dir_.path = dir;
-    if (auto error = fs.open_directory(dir, dir_.handle))
+    if (auto error = fs_.open_directory(dir, dir_.handle))
         return StorageError{stored_path, error->reason};
-    if (auto error = fs.open_lock_file(dir_, lock_file_name, lock_))
+    if (auto error = fs_.open_lock_file(dir_, lock_file_name, lock_))
         return stored_file_error(join(dir, lock_file_name), *error);
-    const QDeadlineTimer deadline(current_lock_wait);
-    for (;;) {
-        bool locked = false;
-        if (auto error = fs.try_lock(lock_, locked))
-            return StorageError{join(dir, lock_file_name), error->reason};
-        if (locked)
-            return std::nullopt;
-        if (deadline.hasExpired())
-            return StorageError{stored_path, lock_busy};
-        // Saves take milliseconds; a short nap keeps the wait cheap.
-        QThread::msleep(10);
-    }
+    bool locked = false;
+    if (auto error = fs_.try_lock(lock_, locked))
+        return StorageError{join(dir, lock_file_name), error->reason};
+    if (!locked)
+        return StorageError{stored_path, lock_busy, /*in_use=*/true};
+    return std::nullopt;
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& dir, const QString& name)
-    : dir_path_(dir), name_(name) {}
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, const QString& name)
+    : fs_(fs), dir_path_(dir), name_(name) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     discard();
@@ -90,10 +71,10 @@ QString AtomicFileWriter::path() const {
 }
 
 void AtomicFileWriter::discard() {
-    close_quietly(old_);
+    close_quietly(fs_, old_);
     if (new_ != invalid_handle) {
-        close_quietly(new_);
-        (void)file_system().remove(dir_.handle(), temporary_name_);
+        close_quietly(fs_, new_);
+        (void)fs_.remove(dir_.handle(), temporary_name_);
     }
 }
 
@@ -108,10 +89,10 @@ StorageError AtomicFileWriter::failure(const SystemError& error) {
 }
 
 StorageStatus AtomicFileWriter::open() {
-    FileSystem& fs = file_system();
+    FileSystem& fs = fs_;
     // A save that is refused anyway leaves no lock file behind either.
     EntryKind before = EntryKind::missing;
-    if (auto error = stored_entry_kind(dir_path_, name_, before))
+    if (auto error = stored_entry_kind(fs, dir_path_, name_, before))
         return failure(error->reason);
     if (before == EntryKind::other)
         return failure(not_a_regular_file);
@@ -151,7 +132,7 @@ StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) 
         return StorageError{path(), QString()};
     if (old_ == invalid_handle)
         return std::nullopt;
-    if (auto error = file_system().read(old_, buffer, max, got))
+    if (auto error = fs_.read(old_, buffer, max, got))
         return failure(*error);
     return std::nullopt;
 }
@@ -159,13 +140,13 @@ StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) 
 StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
     if (failed_ || new_ == invalid_handle)
         return StorageError{path(), QString()};
-    if (auto error = file_system().write(new_, data, size))
+    if (auto error = fs_.write(new_, data, size))
         return failure(*error);
     // A large file goes to disk while it is still being written, instead of
     // all at once in the sync before the rename.
     unsynced_ += size;
     if (unsynced_ >= writeback_step) {
-        file_system().start_writeback(new_);
+        fs_.start_writeback(new_);
         unsynced_ = 0;
     }
     return std::nullopt;
@@ -174,8 +155,8 @@ StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
 StorageStatus AtomicFileWriter::commit() {
     if (failed_ || new_ == invalid_handle)
         return StorageError{path(), QString()};
-    FileSystem& fs = file_system();
-    close_quietly(old_);
+    FileSystem& fs = fs_;
+    close_quietly(fs, old_);
     if (auto error = fs.sync(new_))
         return failure(*error);
     const NativeHandle written = new_;
@@ -203,8 +184,9 @@ StorageError stored_file_error(const QString& path, const SystemError& error) {
     return {path, refused ? not_a_regular_file : error.reason};
 }
 
-StorageStatus write_whole_file(const QString& dir, const QString& name, const QByteArray& content) {
-    AtomicFileWriter writer(dir, name);
+StorageStatus write_whole_file(FileSystem& fs, const QString& dir, const QString& name,
+                               const QByteArray& content) {
+    AtomicFileWriter writer(fs, dir, name);
     if (auto error = writer.open())
         return error;
     if (auto error = writer.write(content))
@@ -212,8 +194,8 @@ StorageStatus write_whole_file(const QString& dir, const QString& name, const QB
     return writer.commit();
 }
 
-StorageStatus stored_entry_kind(const QString& dir, const QString& name, EntryKind& kind) {
-    FileSystem& fs = file_system();
+StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, const QString& name,
+                                EntryKind& kind) {
     DirectoryHandle handle{invalid_handle, dir};
     if (auto error = fs.open_directory(dir, handle.handle))
         return StorageError{join(dir, name), error->reason};
@@ -224,13 +206,13 @@ StorageStatus stored_entry_kind(const QString& dir, const QString& name, EntryKi
     return std::nullopt;
 }
 
-StorageStatus remove_stale_temporary_files(const QString& dir, const QStringList& stored_names) {
+StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
+                                           const QStringList& stored_names) {
     QStringList escaped;
     for (const QString& name : stored_names)
         escaped << QRegularExpression::escape(name);
     const QRegularExpression temporary(
         QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(QLatin1Char('|'))));
-    FileSystem& fs = file_system();
     QStringList names;
     {
         DirectoryHandle handle{invalid_handle, dir};
@@ -244,7 +226,7 @@ StorageStatus remove_stale_temporary_files(const QString& dir, const QStringList
     names = names.filter(temporary);
     if (names.isEmpty())
         return std::nullopt; // the usual case: no need to create the lock file
-    LockedDirectory locked;
+    LockedDirectory locked(fs);
     if (auto error = locked.open(dir, dir))
         return error;
     for (const QString& name : std::as_const(names)) {
@@ -257,9 +239,9 @@ StorageStatus remove_stale_temporary_files(const QString& dir, const QStringList
     return std::nullopt;
 }
 
-bool is_ordinary_file(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink() && !info.isHidden();
+bool is_ordinary_file(FileSystem& fs, const QString& dir, const QString& name) {
+    EntryKind kind = EntryKind::missing;
+    return !stored_entry_kind(fs, dir, name, kind) && kind == EntryKind::regular;
 }
 
 } // namespace varnelo

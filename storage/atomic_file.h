@@ -4,22 +4,21 @@
 #include "storage/storage_error.h"
 
 #include <QByteArray>
-#include <chrono>
 
 namespace varnelo {
-
-// How long a save waits for another instance's save in the same program
-// directory before it gives up and reports it.
-std::chrono::milliseconds lock_wait();
-void set_lock_wait(std::chrono::milliseconds wait);
 
 // The program directory, opened and locked against every other save of this
 // or another process, for as long as this object lives. Saves in one
 // directory therefore run one after the other, never over each other. The
 // lock of a process that was killed ends with it.
+//
+// The lock is tried once and never waited for here: a save that finds it
+// held fails with `StorageError::in_use`, and the caller decides whether and
+// when to try again (the window does so on a timer, so that it keeps
+// painting meanwhile).
 class LockedDirectory {
   public:
-    LockedDirectory() = default;
+    explicit LockedDirectory(FileSystem& fs) : fs_(fs) {}
     ~LockedDirectory();
     LockedDirectory(const LockedDirectory&) = delete;
     LockedDirectory& operator=(const LockedDirectory&) = delete;
@@ -29,6 +28,7 @@ class LockedDirectory {
     const DirectoryHandle& handle() const { return dir_; }
 
   private:
+    FileSystem& fs_;
     DirectoryHandle dir_;
     NativeHandle lock_ = invalid_handle;
 };
@@ -41,9 +41,13 @@ class LockedDirectory {
 // through a link: a link, a directory, a device or a FIFO in its place is an
 // error and stays as it is. The replacement keeps the old file's owner,
 // group and permissions where the process may set them.
+//
+// Qt's QSaveFile and QLockFile do not serve here: QSaveFile follows links,
+// and neither holds a lock from reading the old content to the rename nor
+// syncs the directory after it.
 class AtomicFileWriter {
   public:
-    AtomicFileWriter(const QString& dir, const QString& name);
+    AtomicFileWriter(FileSystem& fs, const QString& dir, const QString& name);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -71,35 +75,36 @@ class AtomicFileWriter {
     StorageError failure(const QString& reason);
     void discard();
 
+    FileSystem& fs_;
     QString dir_path_;
     QString name_;
     QString temporary_name_;
-    LockedDirectory dir_;
+    LockedDirectory dir_{fs_};
     NativeHandle old_ = invalid_handle;
     NativeHandle new_ = invalid_handle;
     qint64 unsynced_ = 0;
     bool failed_ = false;
 };
 
-[[nodiscard]] StorageStatus write_whole_file(const QString& dir, const QString& name,
-                                             const QByteArray& content);
+[[nodiscard]] StorageStatus write_whole_file(FileSystem& fs, const QString& dir,
+                                             const QString& name, const QByteArray& content);
 
 // The error for a stored file at `path`; a refused link or special file is
 // named as such.
 StorageError stored_file_error(const QString& path, const SystemError& error);
 
 // Looks at `name` in `dir` without following a link.
-[[nodiscard]] StorageStatus stored_entry_kind(const QString& dir, const QString& name,
-                                              EntryKind& kind);
+[[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir,
+                                              const QString& name, EntryKind& kind);
 
 // Removes what a save that was killed may have left: the temporary files of
 // `stored_names` ("name.XXXXXX"), which no other save can be writing while
 // the lock is held.
-[[nodiscard]] StorageStatus remove_stale_temporary_files(const QString& dir,
+[[nodiscard]] StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
                                                          const QStringList& stored_names);
 
-// The stored files count as present only as ordinary, visible files, never
-// through a link; a directory or a hidden entry of that name counts as missing.
-bool is_ordinary_file(const QString& path);
+// Whether `name` in `dir` is a regular file of its own, not reached through a
+// link: a directory, a device or a link of that name counts as missing.
+bool is_ordinary_file(FileSystem& fs, const QString& dir, const QString& name);
 
 } // namespace varnelo

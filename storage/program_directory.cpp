@@ -34,23 +34,22 @@ bool is_system_directory(const QString& dir) {
     return false;
 }
 
-EntryKind kind_in(const QString& dir, const QString& name) {
+EntryKind kind_in(FileSystem& fs, const QString& dir, const QString& name) {
     EntryKind kind = EntryKind::other;
-    if (stored_entry_kind(dir, name, kind))
+    if (stored_entry_kind(fs, dir, name, kind))
         return EntryKind::other;
     return kind;
 }
 
 // Streams `name` from `from` into `to`, unchanged.
-bool copy_stored_file(const QString& from, const QString& to, const QString& name) {
-    FileSystem& fs = file_system();
+bool copy_stored_file(FileSystem& fs, const QString& from, const QString& to, const QString& name) {
     DirectoryHandle source{invalid_handle, from};
     if (fs.open_directory(from, source.handle))
         return false;
     NativeHandle file = invalid_handle;
     bool copied = false;
     if (!fs.open_for_reading(source, name, file)) {
-        AtomicFileWriter out(to, name);
+        AtomicFileWriter out(fs, to, name);
         copied = !out.open() && !out.has_old_file();
         constexpr qint64 piece = 1 << 20;
         const std::unique_ptr<char[]> buffer(new char[piece]);
@@ -70,9 +69,8 @@ bool copy_stored_file(const QString& from, const QString& to, const QString& nam
 
 } // namespace
 
-ProgramDirectoryChoice choose_program_directory(const QString& executable_dir) {
+ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir) {
     ProgramDirectoryChoice choice;
-    FileSystem& fs = file_system();
     if (!executable_dir.isEmpty() && !is_system_directory(executable_dir) &&
         fs.can_create_files_in(executable_dir)) {
         choice.dir = executable_dir;
@@ -81,16 +79,16 @@ ProgramDirectoryChoice choose_program_directory(const QString& executable_dir) {
         QDir().mkpath(choice.dir);
         bool fresh = true;
         for (const QString& name : stored_names())
-            fresh = fresh && kind_in(choice.dir, name) == EntryKind::missing;
+            fresh = fresh && kind_in(fs, choice.dir, name) == EntryKind::missing;
         if (fresh && !executable_dir.isEmpty()) {
             for (const QString& name : stored_names()) {
-                if (kind_in(executable_dir, name) == EntryKind::regular &&
-                    copy_stored_file(executable_dir, choice.dir, name))
+                if (kind_in(fs, executable_dir, name) == EntryKind::regular &&
+                    copy_stored_file(fs, executable_dir, choice.dir, name))
                     choice.copied_from = executable_dir;
             }
         }
     }
-    (void)remove_stale_temporary_files(choice.dir, stored_names());
+    (void)remove_stale_temporary_files(fs, choice.dir, stored_names());
     return choice;
 }
 

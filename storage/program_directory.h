@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QString>
 
 namespace varnelo {
@@ -19,6 +21,6 @@ struct ProgramDirectoryChoice {
 // directory. When that per-user directory is first used while the program's
 // directory holds stored files, they are copied over byte for byte. Stale
 // temporary files of a killed save are removed from the chosen directory.
-ProgramDirectoryChoice choose_program_directory(const QString& executable_dir);
+ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir);
 
 } // namespace varnelo

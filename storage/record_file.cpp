@@ -101,8 +101,9 @@ QString record_time_stamp(const QDateTime& now) {
     return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
-StorageStatus append_record(const QString& dir, const QString& report_text, const QDateTime& now) {
-    AtomicFileWriter out(dir, record_file_name);
+StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& report_text,
+                            const QDateTime& now) {
+    AtomicFileWriter out(fs, dir, record_file_name);
     if (auto error = out.open())
         return error;
     if (auto error = out.write(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system.h"
 #include "storage/storage_error.h"
 
 #include <QDateTime>
@@ -23,7 +24,7 @@ QString record_time_stamp(const QDateTime& now);
 // for byte, except that a CR not followed by LF becomes CR LF; it is
 // streamed, never held in memory whole. The file is replaced atomically: on
 // any failure it stays exactly as it was.
-[[nodiscard]] StorageStatus append_record(const QString& dir, const QString& report_text,
-                                          const QDateTime& now);
+[[nodiscard]] StorageStatus append_record(FileSystem& fs, const QString& dir,
+                                          const QString& report_text, const QDateTime& now);
 
 } // namespace varnelo

@@ -46,8 +46,8 @@ QStringList decode_lines(QByteArrayView bytes) {
 }
 
 // Reads the whole file, unless it is larger than a settings file can be.
-StorageStatus read_bounded(const DirectoryHandle& dir, QByteArray& bytes, bool& too_large) {
-    FileSystem& fs = file_system();
+StorageStatus read_bounded(FileSystem& fs, const DirectoryHandle& dir, QByteArray& bytes,
+                           bool& too_large) {
     const QString path = settings_path(dir.path);
     NativeHandle file = invalid_handle;
     if (auto error = fs.open_for_reading(dir, settings_file_name, file))
@@ -96,13 +96,13 @@ QByteArray settings_content(const SettingsValues& v) {
     return encode_lines(lines);
 }
 
-StorageStatus ensure_settings_file(const QString& dir) {
+StorageStatus ensure_settings_file(FileSystem& fs, const QString& dir) {
     EntryKind kind = EntryKind::missing;
-    if (auto error = stored_entry_kind(dir, settings_file_name, kind))
+    if (auto error = stored_entry_kind(fs, dir, settings_file_name, kind))
         return error;
     if (kind == EntryKind::regular)
         return std::nullopt;
-    AtomicFileWriter writer(dir, settings_file_name);
+    AtomicFileWriter writer(fs, dir, settings_file_name);
     if (auto error = writer.open()) // also refuses anything but a regular file
         return error;
     if (writer.has_old_file())
@@ -112,16 +112,15 @@ StorageStatus ensure_settings_file(const QString& dir) {
     return writer.commit();
 }
 
-SettingsReadResult read_settings_lines(const QString& dir) {
+SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir) {
     SettingsReadResult result;
-    FileSystem& fs = file_system();
     DirectoryHandle handle{invalid_handle, dir};
     if (auto error = fs.open_directory(dir, handle.handle)) {
         result.error = StorageError{settings_path(dir), error->reason};
         return result;
     }
     QByteArray bytes;
-    result.error = read_bounded(handle, bytes, result.damaged);
+    result.error = read_bounded(fs, handle, bytes, result.damaged);
     (void)fs.close_directory(handle.handle);
     if (result.damaged)
         bytes = default_settings_content();
@@ -130,8 +129,8 @@ SettingsReadResult read_settings_lines(const QString& dir) {
     return result;
 }
 
-StorageStatus write_settings(const QString& dir, const SettingsValues& values) {
-    return write_whole_file(dir, settings_file_name, settings_content(values));
+StorageStatus write_settings(FileSystem& fs, const QString& dir, const SettingsValues& values) {
+    return write_whole_file(fs, dir, settings_file_name, settings_content(values));
 }
 
 } // namespace varnelo

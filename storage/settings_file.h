@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system.h"
 #include "storage/storage_error.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ constexpr qint64 settings_size_limit = 1 << 20;
 
 // Creates the file with its default content when nothing of that name
 // exists; a link, a directory or a device of that name is an error.
-[[nodiscard]] StorageStatus ensure_settings_file(const QString& dir);
+[[nodiscard]] StorageStatus ensure_settings_file(FileSystem& fs, const QString& dir);
 
 struct SettingsReadResult {
     SettingsLines lines;
@@ -51,10 +52,11 @@ struct SettingsReadResult {
 
 // Splits at CR or CR LF; a lone LF stays inside its line. Never follows a
 // link and never reads more than the size limit.
-[[nodiscard]] SettingsReadResult read_settings_lines(const QString& dir);
+[[nodiscard]] SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir);
 
 // Rewrites the whole file from `values`; on failure the old file is unchanged.
-[[nodiscard]] StorageStatus write_settings(const QString& dir, const SettingsValues& values);
+[[nodiscard]] StorageStatus write_settings(FileSystem& fs, const QString& dir,
+                                           const SettingsValues& values);
 
 // The file's bytes for `values`, and the default file's bytes.
 QByteArray settings_content(const SettingsValues& values);

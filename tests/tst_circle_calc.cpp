@@ -1,5 +1,6 @@
 #include "core/circle_calc.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/message_icon_metatype.h"
 
 #include <QTest>
 #include <charconv>
@@ -8,8 +9,6 @@
 
 using namespace varnelo;
 using Kind = CalculationOutcome::Kind;
-
-Q_DECLARE_METATYPE(varnelo::MessageIcon)
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <array>
 #include <functional>
 #include <sys/wait.h>
@@ -24,16 +25,20 @@ const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 
 // Runs `save(i)` for i = 0 .. saves_per_process - 1 in a child process;
 // the child's exit status is the number of saves that reported a failure.
-pid_t start_saver(const std::function<bool(int)>& save) {
+// A save that finds the other process's lock is tried again, as the window
+// does; neither side ever gives up, since this test counts records.
+pid_t start_saver(const std::function<StorageStatus(int)>& save) {
     const pid_t child = fork();
     if (child == 0) {
-        // Back-to-back saves on a busy machine can keep the other process
-        // waiting longer than an operator ever would; this test counts
-        // records, so neither side gives up.
-        set_lock_wait(std::chrono::minutes(1));
         int failed = 0;
-        for (int i = 0; i < saves_per_process; ++i)
-            failed += save(i) ? 0 : 1;
+        for (int i = 0; i < saves_per_process; ++i) {
+            StorageStatus status = save(i);
+            while (status && status->in_use) {
+                QThread::msleep(1);
+                status = save(i);
+            }
+            failed += status ? 1 : 0;
+        }
         _exit(qMin(failed, 255));
     }
     return child;
@@ -75,8 +80,8 @@ class ConcurrencyTest : public QObject {
         for (int p = 0; p < 2; ++p) {
             const char process = "AB"[p];
             children[size_t(p)] = start_saver([=](int i) {
-                return !append_record(
-                    path, QStringLiteral("%1 %2").arg(QLatin1Char(process)).arg(i), save_time);
+                return append_record(
+                    fs, path, QStringLiteral("%1 %2").arg(QLatin1Char(process)).arg(i), save_time);
             });
         }
         QVERIFY2(both_succeeded(children), "a save failed or a saver died");
@@ -107,12 +112,12 @@ class ConcurrencyTest : public QObject {
     void concurrent_settings_saves_never_tear() {
         QTemporaryDir dir;
         const QString path = dir.path();
-        QVERIFY(!write_settings(path, values_of('A', 0)));
+        QVERIFY(!write_settings(fs, path, values_of('A', 0)));
         std::array<pid_t, 2> children{};
         for (int p = 0; p < 2; ++p) {
             const char process = "AB"[p];
             children[size_t(p)] =
-                start_saver([=](int i) { return !write_settings(path, values_of(process, i)); });
+                start_saver([=](int i) { return write_settings(fs, path, values_of(process, i)); });
         }
         const QRegularExpression tag(QStringLiteral("^[AB]-\\d+$"));
         std::array<int, 2> status{};
@@ -125,7 +130,7 @@ class ConcurrencyTest : public QObject {
         int reads = 0;
         for (;;) {
             const bool still_running = running();
-            const SettingsReadResult read = read_settings_lines(path);
+            const SettingsReadResult read = read_settings_lines(fs, path);
             QVERIFY(!read.error);
             QCOMPARE(read.lines.size(), 13);
             QVERIFY(tag.match(read.lines[0]).hasMatch());
@@ -139,7 +144,7 @@ class ConcurrencyTest : public QObject {
         }
         for (int st : status)
             QVERIFY2(WIFEXITED(st) && WEXITSTATUS(st) == 0, "a save failed or a saver died");
-        const QStringList last = read_settings_lines(path).lines;
+        const QStringList last = read_settings_lines(fs, path).lines;
         QVERIFY(last[0] == QStringLiteral("A-%1").arg(saves_per_process - 1) ||
                 last[0] == QStringLiteral("B-%1").arg(saves_per_process - 1));
         qInfo("2 processes x %d settings saves: %d reads meanwhile, each a whole file",

@@ -76,7 +76,7 @@ QString make_unusable_directory(const QString& base, Unusable how) {
 pid_t start_save(const QString& dir) {
     const pid_t child = fork();
     if (child == 0)
-        _exit(append_record(dir, QStringLiteral("R"), save_time) ? 1 : 0);
+        _exit(append_record(fs, dir, QStringLiteral("R"), save_time) ? 1 : 0);
     return child;
 }
 #endif
@@ -117,9 +117,9 @@ QString stored_path(const QString& dir, Stored which) {
 // Every operation on the stored file; each must fail.
 [[maybe_unused]] QList<StorageStatus> every_operation(const QString& dir, Stored which) {
     if (which == Stored::record)
-        return {append_record(dir, QStringLiteral("R"), save_time)};
-    return {ensure_settings_file(dir), read_settings_lines(dir).error,
-            write_settings(dir, SettingsValues{})};
+        return {append_record(fs, dir, QStringLiteral("R"), save_time)};
+    return {ensure_settings_file(fs, dir), read_settings_lines(fs, dir).error,
+            write_settings(fs, dir, SettingsValues{})};
 }
 
 enum class Hostile { link_to_outside_file, link_to_device, dangling_link, fifo, directory };
@@ -270,10 +270,10 @@ class FaultTest : public QObject {
         QVERIFY(!dir.isEmpty());
         const QStringList before = tree(base.path());
 
-        const StorageStatus ensured = ensure_settings_file(dir);
-        const StorageStatus written = write_settings(dir, SettingsValues{});
-        const StorageStatus read = read_settings_lines(dir).error;
-        const StorageStatus appended = append_record(dir, QStringLiteral("R"), save_time);
+        const StorageStatus ensured = ensure_settings_file(fs, dir);
+        const StorageStatus written = write_settings(fs, dir, SettingsValues{});
+        const StorageStatus read = read_settings_lines(fs, dir).error;
+        const StorageStatus appended = append_record(fs, dir, QStringLiteral("R"), save_time);
         for (const StorageStatus& status : {ensured, written, read, appended}) {
             QVERIFY(status);
             QVERIFY(!status->reason.isEmpty());
@@ -344,11 +344,11 @@ class FaultTest : public QObject {
         const QByteArray old = default_settings_content();
         QVERIFY(write_bytes(stored_path(dir.path(), which), old));
         FailingFileSystem failing(call);
-        const ScopedFileSystem installed(failing);
 
         const StorageStatus status =
-            which == Stored::settings ? write_settings(dir.path(), SettingsValues{})
-                                      : append_record(dir.path(), QStringLiteral("R"), save_time);
+            which == Stored::settings
+                ? write_settings(failing, dir.path(), SettingsValues{})
+                : append_record(failing, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(status);
         QCOMPARE(status->path, stored_path(dir.path(), which));
         QVERIFY2(status->reason.startsWith(QStringLiteral("injected failure")),
@@ -365,8 +365,8 @@ class FaultTest : public QObject {
     void failed_directory_sync_is_reported() {
         QTemporaryDir dir;
         FailingFileSystem failing(FailingCall::sync_directory);
-        const ScopedFileSystem installed(failing);
-        const StorageStatus status = append_record(dir.path(), QStringLiteral("R"), save_time);
+        const StorageStatus status =
+            append_record(failing, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(status);
         QCOMPARE(status->path, record_path(dir.path()));
         QVERIFY(status->reason.startsWith(QStringLiteral("injected failure")));
@@ -391,8 +391,9 @@ class FaultTest : public QObject {
         QCOMPARE(chmod(path.constData(), 0444), 0);
 
         const StorageStatus status =
-            which == Stored::settings ? write_settings(dir.path(), SettingsValues{})
-                                      : append_record(dir.path(), QStringLiteral("R"), save_time);
+            which == Stored::settings
+                ? write_settings(fs, dir.path(), SettingsValues{})
+                : append_record(fs, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(!status);
         struct stat st {};
         QCOMPARE(lstat(path.constData(), &st), 0);
@@ -413,8 +414,8 @@ class FaultTest : public QObject {
         values.inputs[0] = long_text;
         values.inputs[6] = long_text;
         values.offset_caption = long_text;
-        QVERIFY(!write_settings(dir.path(), values));
-        const auto read = read_settings_lines(dir.path());
+        QVERIFY(!write_settings(fs, dir.path(), values));
+        const auto read = read_settings_lines(fs, dir.path());
         QVERIFY(!read.error);
         QCOMPARE(read.lines.size(), 13);
         for (int line : {0, 6, 10}) {
@@ -423,8 +424,8 @@ class FaultTest : public QObject {
         }
 
         const QString report = long_text + QStringLiteral("\r\n") + long_text;
-        QVERIFY(!append_record(dir.path(), report, save_time));
-        QVERIFY(!append_record(dir.path(), QStringLiteral("next"), save_time));
+        QVERIFY(!append_record(fs, dir.path(), report, save_time));
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("next"), save_time));
         const QByteArray bytes = read_bytes(record_path(dir.path()));
         const QByteArray line =
             QByteArray(12345, '7') + "\x91\xaa" + QByteArray((1 << 20) - 12346, '7');

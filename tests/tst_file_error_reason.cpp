@@ -1,5 +1,6 @@
 #include "platform/file_error_reason.h"
 #include "storage/record_file.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -58,7 +59,8 @@ QString reason_in_child(const QString& dir, Situation situation) {
         } else if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(3); // root passes every permission check: become nobody
         }
-        const QByteArray reason = reason_of(append_record(dir, long_report, save_time)).toUtf8();
+        const QByteArray reason =
+            reason_of(append_record(fs, dir, long_report, save_time)).toUtf8();
         const bool sent = ::write(channel[1], reason.constData(), size_t(reason.size())) ==
                           ssize_t(reason.size());
         ::_exit(sent ? 0 : 3);
@@ -104,9 +106,9 @@ Outcome make_and_save(const QString& base, Situation situation) {
     switch (situation) {
     case Situation::folder_in_place_of_the_file:
         QDir().mkpath(record_path(dir));
-        return {reason_of(append_record(dir, long_report, save_time)), {}};
+        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
     case Situation::folder_missing:
-        return {reason_of(append_record(dir, long_report, save_time)), {}};
+        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
     case Situation::no_permission:
         QDir().mkpath(dir);
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -125,7 +127,7 @@ Outcome make_and_save(const QString& base, Situation situation) {
         SmallDisk disk(dir, situation == Situation::read_only_disk);
         if (!disk.error().isEmpty())
             return {{}, QStringLiteral("cannot mount a tmpfs here: ") + disk.error()};
-        return {reason_of(append_record(dir, long_report, save_time)), {}};
+        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
     }
     }
     return {};

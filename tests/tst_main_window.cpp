@@ -4,8 +4,7 @@
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
-#include "tests/support/test_fakes.h"
-#include "tests/support/test_files.h"
+#include "tests/support/window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
@@ -14,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,8 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
-#include <thread>
 
 using namespace varnelo;
 
@@ -35,26 +35,6 @@ const QString shown_caption = QStringLiteral("新x3y3座標非表示");
 const QString hidden_caption = QStringLiteral("新x3y3座標表示");
 const QString design_caption = QStringLiteral("新X3Y3座標非表示");
 const QString missing_prompt = QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです");
-
-struct ShownMessage {
-    ValidationMessage message;
-    bool window_visible;
-};
-
-class RecordingPresenter final : public MessagePresenter {
-  public:
-    void show_message(const ValidationMessage& message) override {
-        shown.push_back({message, window && window->isVisible()});
-    }
-    QStringList prompts() const {
-        QStringList list;
-        for (const auto& m : shown)
-            list << m.message.prompt;
-        return list;
-    }
-    std::vector<ShownMessage> shown;
-    QWidget* window = nullptr;
-};
 
 // Settings lines as the operator's last session left them.
 QStringList settings_lines(const QString& x1, const QString& y1, const QString& x2,
@@ -86,51 +66,19 @@ QColor button_colour(QPushButton* button) {
 const QString all_offsets_shown = QStringLiteral("shown");
 const QString all_offsets_hidden = QStringLiteral("hidden");
 
-// A window over a fresh program directory, optionally with a settings file.
-struct Fixture {
-    explicit Fixture(std::optional<QStringList> settings = std::nullopt) {
-        if (settings) {
-            QByteArray bytes;
-            for (const QString& line : *settings)
-                bytes += encode_cp932(line) + "\r\n";
-            settings_written = write_bytes(settings_path(dir.path()), bytes);
-        }
-        form = std::make_unique<Form1>(dir.path(), messages, launcher);
-        messages.window = form.get();
-    }
-    // False when the window could not be set up; the test cannot go on.
-    [[nodiscard]] bool load_and_show() {
-        if (!settings_written)
-            return false;
-        form->Form_Load();
-        form->show();
-        return QTest::qWaitForWindowActive(form.get());
-    }
-    QStringList results() const {
-        return {form->Label5->text(), form->Label6->text(), form->Label7->text(),
-                form->Label15[0]->text(), form->Label15[1]->text()};
-    }
-    // The four offset labels show and hide together: all_offsets_shown or
-    // all_offsets_hidden, or which of them is visible when they disagree.
-    QString offsets() const {
-        const QList<QWidget*> labels{form->Label15[0], form->Label15[1], form->Label16,
-                                     form->Label17};
-        QString visible;
-        for (QWidget* label : labels)
-            visible += label->isHidden() ? u'0' : u'1';
-        if (visible == QStringLiteral("1111"))
-            return all_offsets_shown;
-        if (visible == QStringLiteral("0000"))
-            return all_offsets_hidden;
-        return QStringLiteral("mixed ") + visible;
-    }
-
-    QTemporaryDir dir;
-    bool settings_written = true;
-    RecordingPresenter messages;
-    RecordingLauncher launcher;
-    std::unique_ptr<Form1> form;
-};
+// The four offset labels show and hide together: all_offsets_shown or
+// all_offsets_hidden, or which of them is visible when they disagree.
+QString offsets(const WindowFixture& f) {
+    const QList<QWidget*> labels{f.ui.Label15[0], f.ui.Label15[1], f.ui.Label16, f.ui.Label17};
+    QString visible;
+    for (QWidget* label : labels)
+        visible += label->isHidden() ? u'0' : u'1';
+    if (visible == QStringLiteral("1111"))
+        return all_offsets_shown;
+    if (visible == QStringLiteral("0000"))
+        return all_offsets_hidden;
+    return QStringLiteral("mixed ") + visible;
+}
 
 } // namespace
 
@@ -146,10 +94,11 @@ class MainWindowTest : public QObject {
     }
 
     void layout_matches_the_design() {
-        Fixture f;
-        Form1& w = *f.form;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Varnelo           Oskamur"));
-        QCOMPARE(w.size(), QSize(473, 761));
+        WindowFixture f;
+        const FormControls& w = f.ui;
+        Form1& form = *f.form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Varnelo           Oskamur"));
+        QCOMPARE(form.size(), QSize(473, 761));
         QCOMPARE(w.Text1[0]->geometry(), QRect(64, 24, 105, 41));
         QCOMPARE(w.Text1[6]->geometry(), QRect(304, 24, 105, 41));
         QCOMPARE(w.Label5->geometry(), QRect(72, 200, 217, 65));
@@ -176,31 +125,31 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.Label17->text(), QStringLiteral("ｙ3新座標"));
         QCOMPARE(w.Label16->text(), QStringLiteral("x3新座標"));
         // Labels lie behind the controls that overlap them.
-        QVERIFY(w.childAt(w.Text1[0]->geometry().center()) != w.Label1);
+        QVERIFY(form.childAt(w.Text1[0]->geometry().center()) != w.Label1);
         QCOMPARE(w.Frame2->childAt(w.Command3->geometry().center()), w.Command3);
-        QVERIFY(w.Combo1->isAncestorOf(w.childAt(w.Combo1->geometry().center())) ||
-                w.childAt(w.Combo1->geometry().center()) == w.Combo1);
+        QVERIFY(w.Combo1->isAncestorOf(form.childAt(w.Combo1->geometry().center())) ||
+                form.childAt(w.Combo1->geometry().center()) == w.Combo1);
         // No button is the default: Enter and Esc press nothing.
-        for (QPushButton* b : w.findChildren<QPushButton*>())
+        for (QPushButton* b : form.findChildren<QPushButton*>())
             QVERIFY(!b->isDefault() && !b->autoDefault());
     }
 
     void first_start_creates_settings_and_asks_for_input() {
-        Fixture f;
+        WindowFixture f;
         QVERIFY(f.load_and_show());
         QCOMPARE(read_bytes(settings_path(f.dir.path())), default_settings_content());
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QCOMPARE(f.messages.shown[0].message.prompt, missing_prompt);
         QVERIFY(f.messages.shown[0].message.title.isEmpty());
         QVERIFY2(!f.messages.shown[0].window_visible, "the message must come before the window");
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("3"));
         QCOMPARE(w.Combo2->currentText(), QStringLiteral("内径計測"));
         QCOMPARE(w.Text1[6]->text(), QStringLiteral("6"));
         QCOMPARE(w.Label12->text(), QStringLiteral("36"));
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(f.offsets(), all_offsets_hidden);
+        QCOMPARE(offsets(f), all_offsets_hidden);
         QCOMPARE(w.Combo1->count(), 10);
         QCOMPARE(w.Combo1->itemText(9), QStringLiteral("9"));
         QCOMPARE(w.Combo2->count(), 2);
@@ -261,24 +210,24 @@ class MainWindowTest : public QObject {
         QFETCH(QString, caption);
         QFETCH(bool, cyan);
         QFETCH(QStringList, prompts);
-        Fixture f(settings);
+        WindowFixture f(settings);
         QVERIFY(f.load_and_show());
         QCOMPARE(f.messages.prompts(), prompts);
         QCOMPARE(f.results(), results);
         if (results[0].isEmpty())
-            QVERIFY(f.form->Text2->toPlainText().isEmpty());
-        QCOMPARE(f.offsets(), offsets_visible ? all_offsets_shown : all_offsets_hidden);
-        QCOMPARE(f.form->Command7->text(), caption);
-        QCOMPARE(button_colour(f.form->Command7),
+            QVERIFY(f.ui.Text2->toPlainText().isEmpty());
+        QCOMPARE(offsets(f), offsets_visible ? all_offsets_shown : all_offsets_hidden);
+        QCOMPARE(f.ui.Command7->text(), caption);
+        QCOMPARE(button_colour(f.ui.Command7),
                  cyan ? QColor(0, 255, 255) : QApplication::palette().color(QPalette::Button));
     }
 
     void empty_settings_file_keeps_design_values() {
-        Fixture f(QStringList{});
+        WindowFixture f(QStringList{});
         QVERIFY(f.load_and_show());
-        QCOMPARE(f.form->Combo1->currentText(), QStringLiteral("4"));
-        QCOMPARE(f.form->Combo2->currentText(), QStringLiteral("内径計測"));
-        QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
+        QCOMPARE(f.ui.Combo1->currentText(), QStringLiteral("4"));
+        QCOMPARE(f.ui.Combo2->currentText(), QStringLiteral("内径計測"));
+        QCOMPARE(f.ui.Text1[6]->text(), QStringLiteral("6"));
     }
 
     // A size that is no usable point size leaves the result fonts as
@@ -299,19 +248,19 @@ class MainWindowTest : public QObject {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QStringList settings = circle_settings();
         settings[8] = size;
-        Fixture f(settings);
+        WindowFixture f(settings);
         QVERIFY(f.load_and_show());
-        QCOMPARE(f.form->Label12->text(), size);
-        for (ResultLabel* l : {f.form->Label5, f.form->Label6, f.form->Label7, f.form->Label15[0],
-                               f.form->Label15[1]})
+        QCOMPARE(f.ui.Label12->text(), size);
+        for (ResultLabel* l :
+             {f.ui.Label5, f.ui.Label6, f.ui.Label7, f.ui.Label15[0], f.ui.Label15[1]})
             QCOMPARE(l->chosen_point_size(), 36.0);
         QCOMPARE(f.results()[0], QStringLiteral("5"));
     }
 
     void command1_and_list_picks_recalculate_typing_does_not() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         QCOMPARE(w.Label7->text(), QStringLiteral("20.142"));
 
         // Typing into the boxes or the lists does not calculate.
@@ -351,9 +300,9 @@ class MainWindowTest : public QObject {
     }
 
     void rejected_calculation_keeps_previous_results() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         const QString report = w.Text2->toPlainText();
         w.Text1[0]->setText(QStringLiteral("1"));
         w.Text1[1]->setText(QStringLiteral("1"));
@@ -370,13 +319,13 @@ class MainWindowTest : public QObject {
                                QStringLiteral("直線エラーです"), MessageIcon::question}));
         QCOMPARE(f.results(), (QStringList{"5", "5", "20.142", "-5", "5"}));
         QCOMPARE(w.Text2->toPlainText(), report);
-        QCOMPARE(f.offsets(), all_offsets_shown);
+        QCOMPARE(offsets(f), all_offsets_shown);
     }
 
     void save_record_writes_report_and_confirms() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         w.Text2->appendPlainText(QStringLiteral("note"));
         QTest::mouseClick(w.Command5, Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), size_t(1));
@@ -399,9 +348,9 @@ class MainWindowTest : public QObject {
     }
 
     void viewer_opens_the_record_file() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        QTest::mouseClick(f.form->Command6, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
 #ifdef Q_OS_WIN
         // Notepad offers to create the file that nothing was saved to yet.
         QCOMPARE(f.launcher.starts, (QList<QStringList>{
@@ -410,8 +359,8 @@ class MainWindowTest : public QObject {
 #else
         QCOMPARE(f.launcher.starts.size(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
-        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
-        QTest::mouseClick(f.form->Command6, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
         QCOMPARE(f.launcher.starts.size(), 1);
         QCOMPARE(f.launcher.starts[0],
                  (QStringList{QStringLiteral("xdg-open"), record_path(f.dir.path())}));
@@ -420,7 +369,7 @@ class MainWindowTest : public QObject {
 
     // xdg-open ends with an error when no application handles text files.
     void viewer_failing_after_its_start_says_where_the_records_are() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         f.messages.shown.clear();
         emit f.launcher.ended_with_error(QStringLiteral("xdg-open"), QStringLiteral("理由"));
@@ -436,10 +385,11 @@ class MainWindowTest : public QObject {
     }
 
     void exit_button_saves_settings_and_ends() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
-        QSignalSpy exit(&w, &Form1::exit_requested);
+        const FormControls& w = f.ui;
+        Form1& form = *f.form;
+        QSignalSpy exit(&form, &Form1::exit_requested);
         w.Text1[0]->setText(QStringLiteral(" 0.0 "));
         w.Combo1->setEditText(QStringLiteral("2"));
         w.Combo2->setEditText(QStringLiteral("外径計測"));
@@ -457,10 +407,10 @@ class MainWindowTest : public QObject {
     }
 
     void closing_the_window_writes_nothing() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         const QByteArray before = read_bytes(settings_path(f.dir.path()));
-        f.form->Text1[0]->setText(QStringLiteral("99"));
+        f.ui.Text1[0]->setText(QStringLiteral("99"));
         QVERIFY(f.form->close());
         QCOMPARE(read_bytes(settings_path(f.dir.path())), before);
     }
@@ -482,7 +432,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, made_unusable);
         QFETCH(QStringList, buttons);
         QFETCH(QStringList, failing_files);
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         const QDir dir(f.dir.path());
         if (made_unusable.isEmpty()) {
@@ -504,40 +454,42 @@ class MainWindowTest : public QObject {
             QVERIFY2(m.prompt.contains(path), qPrintable(m.prompt));
         }
         QVERIFY(f.form->isVisible());
-        QCOMPARE(f.form->Label7->text(), QStringLiteral("20.142"));
+        QCOMPARE(f.ui.Label7->text(), QStringLiteral("20.142"));
     }
 
     // Each box and list holds at most 32,767 characters, as a Windows edit
     // box does; a huge paste is cut to that and is restored as cut.
     void huge_input_is_cut_and_survives_exit_and_restart() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         const QString huge = QString(1 << 20, u'1');
         const QString kept = QString(32767, u'1');
         QApplication::clipboard()->setText(huge);
-        QList<QLineEdit*> edits(f.form->Text1.begin(), f.form->Text1.end());
-        edits << f.form->Combo1->lineEdit() << f.form->Combo2->lineEdit();
+        QList<QLineEdit*> edits(f.ui.Text1.begin(), f.ui.Text1.end());
+        edits << f.ui.Combo1->lineEdit() << f.ui.Combo2->lineEdit();
         for (QLineEdit* edit : edits) {
             edit->clear();
             edit->paste();
             QCOMPARE(edit->text(), kept);
         }
-        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
 
         RecordingPresenter messages;
         RecordingLauncher launcher;
-        Form1 restarted(f.dir.path(), messages, launcher);
+        NativeFileSystem files;
+        Form1 restarted(f.dir.path(), {files, messages, launcher});
         restarted.Form_Load();
-        for (QLineEdit* box : restarted.Text1)
+        const FormControls again(restarted);
+        for (QLineEdit* box : again.Text1)
             QCOMPARE(box->text(), kept);
-        QCOMPARE(restarted.Combo1->currentText(), kept);
-        QCOMPARE(restarted.Combo2->currentText(), kept);
+        QCOMPARE(again.Combo1->currentText(), kept);
+        QCOMPARE(again.Combo2->currentText(), kept);
     }
 
     // A settings file too large to be one: said once, defaults in the window,
     // the file untouched until the exit button replaces it.
     void oversized_settings_start_with_defaults() {
-        Fixture f;
+        WindowFixture f;
         QByteArray huge = encode_cp932(circle_settings().join(QStringLiteral("\r\n")));
         huge.append((1 << 20) + 1 - huge.size(), '\0');
         QVERIFY(write_bytes(settings_path(f.dir.path()), huge));
@@ -549,12 +501,12 @@ class MainWindowTest : public QObject {
         QVERIFY(f.messages.shown[0].message.prompt.contains(
             QDir::toNativeSeparators(settings_path(f.dir.path()))));
         QCOMPARE(f.messages.prompts().at(1), missing_prompt);
-        QCOMPARE(f.form->Text1[0]->text(), QString());
-        QCOMPARE(f.form->Text1[6]->text(), QStringLiteral("6"));
-        QCOMPARE(f.form->Combo1->currentText(), QStringLiteral("3"));
+        QCOMPARE(f.ui.Text1[0]->text(), QString());
+        QCOMPARE(f.ui.Text1[6]->text(), QStringLiteral("6"));
+        QCOMPARE(f.ui.Combo1->currentText(), QStringLiteral("3"));
         QCOMPARE(read_bytes(settings_path(f.dir.path())), huge);
 
-        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
         QCOMPARE(read_bytes(settings_path(f.dir.path())).left(15),
                  QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n6\r\n"));
     }
@@ -570,33 +522,45 @@ class MainWindowTest : public QObject {
     void save_waits_for_another_save() {
         QFETCH(int, held_ms);
         QFETCH(bool, saved);
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings(), std::chrono::milliseconds(500));
         QVERIFY(f.load_and_show());
-        const auto previous_wait = lock_wait();
-        set_lock_wait(std::chrono::milliseconds(500));
-        auto other = std::make_unique<LockedDirectory>();
+        auto other = std::make_unique<LockedDirectory>(f.files);
         QVERIFY(!other->open(f.dir.path(), f.dir.path()));
-        std::thread release([&other, held_ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
-            other.reset();
-        });
-        QTest::mouseClick(f.form->Command5, Qt::LeftButton);
-        QTest::mouseClick(f.form->Command2, Qt::LeftButton);
-        release.join();
-        set_lock_wait(previous_wait);
+        QTimer::singleShot(held_ms, f.form.get(), [&other] { other.reset(); });
+        // The window's event loop keeps turning while the save waits.
+        QElapsedTimer since_tick;
+        qint64 longest_gap_ms = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout,
+                         [&] { longest_gap_ms = qMax(longest_gap_ms, since_tick.restart()); });
+        since_tick.start();
+        ticks.start(10);
+        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
 
-        QCOMPARE(f.messages.shown.size(), size_t(saved ? 1 : 2));
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        // Given while the save waits, these act neither now nor later.
+        QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
+        QTest::keyClick(f.ui.Command5, Qt::Key_Return);
+        const QString typed_before = f.ui.Text1[0]->text();
+        QTest::keyClicks(f.ui.Text1[0], QStringLiteral("9"));
+        QCOMPARE(f.ui.Text1[0]->text(), typed_before);
+        QTRY_COMPARE(f.messages.shown.size(), size_t(1));
+        ticks.stop();
+        QVERIFY2(longest_gap_ms < 100, qPrintable(QString::number(longest_gap_ms)));
+        QTest::qWait(50);
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(exit.count(), 0);
+        other.reset();
+
+        const ValidationMessage& m = f.messages.shown[0].message;
         if (saved) {
-            QCOMPARE(f.messages.shown[0].message.title, QStringLiteral("計測ﾃﾞｰﾀｰ保存"));
+            QCOMPARE(m.title, QStringLiteral("計測ﾃﾞｰﾀｰ保存"));
             QVERIFY(read_bytes(record_path(f.dir.path())).contains("Varnelo"));
             return;
         }
-        for (const auto& shown : f.messages.shown) {
-            QCOMPARE(shown.message.title, QStringLiteral("ファイルエラーです"));
-            QVERIFY(shown.message.prompt.contains(QStringLiteral("ほかの Varnelo")));
-        }
-        QVERIFY(f.messages.shown[0].message.prompt.contains(
-            QDir::toNativeSeparators(record_path(f.dir.path()))));
+        QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
+        QVERIFY2(m.prompt.contains(QStringLiteral("ほかの Varnelo")), qPrintable(m.prompt));
+        QVERIFY(m.prompt.contains(QDir::toNativeSeparators(record_path(f.dir.path()))));
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
         QVERIFY(f.form->isVisible());
     }
@@ -630,9 +594,9 @@ class MainWindowTest : public QObject {
         QFETCH(QString, label12);
         QStringList settings = circle_settings();
         settings[8] = start;
-        Fixture f(settings);
+        WindowFixture f(settings);
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         QCOMPARE(w.Label12->text(), start);
         for (qsizetype i = 0; i < presses.size(); ++i) {
             QTest::mouseClick(presses[i] == u'+' ? w.Command3 : w.Command4, Qt::LeftButton);
@@ -644,19 +608,19 @@ class MainWindowTest : public QObject {
     }
 
     void offset_toggle_switches_caption_colour_and_report() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         QCOMPARE(w.Text2->toPlainText().count(u'\n'), 6);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(f.offsets(), all_offsets_hidden);
+        QCOMPARE(offsets(f), all_offsets_hidden);
         QCOMPARE(w.Text2->toPlainText().count(u'\n'), 5);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), shown_caption);
         QCOMPARE(button_colour(w.Command7), QColor(0, 255, 255));
-        QCOMPARE(f.offsets(), all_offsets_shown);
+        QCOMPARE(offsets(f), all_offsets_shown);
         QVERIFY(w.Text2->toPlainText().endsWith(QStringLiteral("新x3座標値:-5\t新y3座標値:5")));
     }
 
@@ -664,17 +628,17 @@ class MainWindowTest : public QObject {
         QStringList settings = circle_settings();
         settings[10] = QStringLiteral("nothing");
         settings[1] = QStringLiteral("abc");
-        Fixture f(settings);
+        WindowFixture f(settings);
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         QCOMPARE(w.Command7->text(), design_caption);
-        QCOMPARE(f.offsets(), all_offsets_shown);
+        QCOMPARE(offsets(f), all_offsets_shown);
         f.messages.shown.clear();
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QCOMPARE(w.Command7->text(), hidden_caption);
         QCOMPARE(button_colour(w.Command7), QApplication::palette().color(QPalette::Button));
         QCOMPARE(f.messages.prompts(), QStringList{QStringLiteral("Y１に数字を認識できません")});
-        QCOMPARE(f.offsets(),
+        QCOMPARE(offsets(f),
                  all_offsets_shown); // the calculation never reached its visibility step
     }
 
@@ -698,9 +662,9 @@ class MainWindowTest : public QObject {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, to);
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         w.Text1[3]->setText(QStringLiteral("1")); // would change results if calculated
         w.Text1[size_t(from)]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.Text1[size_t(from)]);
@@ -713,9 +677,9 @@ class MainWindowTest : public QObject {
     // Holding Enter down sends repeated presses and releases; only the
     // final, real release moves the focus, by one box.
     void held_enter_moves_the_focus_once() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         w.Text1[1]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.Text1[1]);
         for (int i = 0; i < 3; ++i) {
@@ -730,10 +694,11 @@ class MainWindowTest : public QObject {
     }
 
     void keyboard_alone_measures_saves_and_exits() {
-        Fixture f;
+        WindowFixture f;
         QVERIFY(f.load_and_show());
         f.messages.shown.clear();
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
+        Form1& form = *f.form;
         const char* typed[] = {"0", "10", "10", "0", "-10", "0"};
         for (const char* text : typed) {
             QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
@@ -760,17 +725,17 @@ class MainWindowTest : public QObject {
             focus = QApplication::focusWidget();
         }
         QCOMPARE(focus, w.Command2);
-        QSignalSpy exit(&w, &Form1::exit_requested);
+        QSignalSpy exit(&form, &Form1::exit_requested);
         QTest::keyClick(focus, Qt::Key_Space);
         QCOMPARE(exit.count(), 1);
-        const auto restored = read_settings_lines(f.dir.path());
+        const auto restored = read_settings_lines(fs, f.dir.path());
         QCOMPARE(restored.lines.mid(0, 7), (QStringList{"0", "10", "10", "0", "-10", "0", "2"}));
     }
 
     void tab_follows_the_design_order() {
-        Fixture f(circle_settings());
+        WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
-        Form1& w = *f.form;
+        const FormControls& w = f.ui;
         const QList<QWidget*> order{w.Text1[0], w.Text1[1], w.Text1[2], w.Text1[3], w.Text1[4],
                                     w.Text1[5], w.Text1[6], w.Command1, w.Command2, w.Command3,
                                     w.Command4, w.Combo1,   w.Combo2,   w.Text2,    w.Command5,

@@ -1,11 +1,10 @@
+#include "tests/support/message_icon_metatype.h"
 #include "ui/message_presenter.h"
 
 #include <QMessageBox>
 #include <QTest>
 
 using namespace varnelo;
-
-Q_DECLARE_METATYPE(varnelo::MessageIcon)
 
 class MessagePresenterTest : public QObject {
     Q_OBJECT

@@ -42,7 +42,7 @@ class ProgramDirectoryTest : public QObject {
 
     void writable_program_directory_is_used_and_left_clean() {
         QTemporaryDir dir;
-        const ProgramDirectoryChoice choice = choose_program_directory(dir.path());
+        const ProgramDirectoryChoice choice = choose_program_directory(fs, dir.path());
         QCOMPARE(choice.dir, dir.path());
         QVERIFY(choice.copied_from.isEmpty());
         QCOMPARE(entries(dir.path()), QStringList{});
@@ -65,7 +65,7 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(write_bytes(dir.filePath(QStringLiteral("file")), "x"));
         if (!executable_dir.isEmpty() && !executable_dir.startsWith(u'/'))
             executable_dir = dir.filePath(executable_dir);
-        const ProgramDirectoryChoice choice = choose_program_directory(executable_dir);
+        const ProgramDirectoryChoice choice = choose_program_directory(fs, executable_dir);
         QCOMPARE(choice.dir, user_data());
         QVERIFY(QFileInfo(choice.dir).isDir());
         QVERIFY(choice.copied_from.isEmpty());
@@ -79,9 +79,8 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(write_bytes(settings_path(dir.path()), settings));
         QVERIFY(write_bytes(record_path(dir.path()), records));
         ReadOnlyDirectory read_only(dir.path());
-        const ScopedFileSystem installed(read_only);
 
-        const ProgramDirectoryChoice first = choose_program_directory(dir.path());
+        const ProgramDirectoryChoice first = choose_program_directory(read_only, dir.path());
         QCOMPARE(first.dir, user_data());
         QCOMPARE(first.copied_from, dir.path());
         QCOMPARE(read_bytes(settings_path(first.dir)), settings);
@@ -89,7 +88,7 @@ class ProgramDirectoryTest : public QObject {
 
         // From now on the per-user files are the operator's: never copied over again.
         QVERIFY(write_bytes(record_path(first.dir), "newer"));
-        const ProgramDirectoryChoice second = choose_program_directory(dir.path());
+        const ProgramDirectoryChoice second = choose_program_directory(read_only, dir.path());
         QCOMPARE(second.dir, user_data());
         QVERIFY(second.copied_from.isEmpty());
         QCOMPARE(read_bytes(record_path(first.dir)), QByteArray("newer"));
@@ -107,7 +106,7 @@ class ProgramDirectoryTest : public QObject {
             QVERIFY(write_bytes(dir.filePath(name), "x"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sp-dbase.txt.dirABC")));
 
-        QCOMPARE(choose_program_directory(dir.path()).dir, dir.path());
+        QCOMPARE(choose_program_directory(fs, dir.path()).dir, dir.path());
         QStringList left = entries(dir.path());
         left.removeOne(QStringLiteral("varnelo.lock"));
         QStringList expected = kept + QStringList{QStringLiteral("sp-dbase.txt.dirABC")};

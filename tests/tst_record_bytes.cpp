@@ -43,9 +43,9 @@ class RecordBytesTest : public QObject {
             QStringLiteral("0"), QStringLiteral("-10"),      QStringLiteral("0"),
             QStringLiteral("2"), QStringLiteral("外径計測"), QStringLiteral("3")};
         QTemporaryDir dir;
-        QVERIFY(!append_record(dir.path(), report_for(inner, false),
+        QVERIFY(!append_record(fs, dir.path(), report_for(inner, false),
                                QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7))));
-        QVERIFY(!append_record(dir.path(), report_for(outer, true),
+        QVERIFY(!append_record(fs, dir.path(), report_for(outer, true),
                                QDateTime(QDate(2026, 12, 13), QTime(14, 30, 0))));
         const QByteArray expected = expected_record();
         QVERIFY(!expected.isEmpty());

@@ -26,15 +26,15 @@ class RecordFileTest : public QObject {
 
     void first_save_creates_header_below_record() {
         QTemporaryDir dir;
-        QVERIFY(!append_record(dir.path(), QStringLiteral("A\r\nB"), first_time));
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A\r\nB"), first_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/12 9:05:07\r\nA\r\nB\r\n\r\n" + header + "\r\n");
     }
 
     void second_save_goes_on_top() {
         QTemporaryDir dir;
-        QVERIFY(!append_record(dir.path(), QStringLiteral("A"), first_time));
-        QVERIFY(!append_record(dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), second_time));
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A"), first_time));
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), second_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/13 14:30:00\r\n" + QByteArray::fromHex("93e08c618c7691aac3deb0c0815b") +
                      "\r\nC\r\n\r\n2026/12/12 9:05:07\r\nA\r\n\r\n" + header + "\r\n");
@@ -74,7 +74,7 @@ class RecordFileTest : public QObject {
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         QVERIFY(write_bytes(record_path(dir.path()), old));
-        QVERIFY(!append_record(dir.path(), report, first_time));
+        QVERIFY(!append_record(fs, dir.path(), report, first_time));
         QCOMPARE(read_bytes(record_path(dir.path())), expected);
     }
 
@@ -97,7 +97,7 @@ class RecordFileTest : public QObject {
             old += QByteArray(100, 'b') + "\r\n";
             QTemporaryDir dir;
             QVERIFY(write_bytes(record_path(dir.path()), old));
-            QVERIFY(!append_record(dir.path(), QStringLiteral("R"), first_time));
+            QVERIFY(!append_record(fs, dir.path(), QStringLiteral("R"), first_time));
             const QByteArray expected_old =
                 QByteArray(cr_at, 'a') + expected_middle + QByteArray(100, 'b') + "\r\n";
             QCOMPARE(read_bytes(record_path(dir.path())),
@@ -114,8 +114,9 @@ class RecordFileTest : public QObject {
         old += header + "\r\n";
         QVERIFY(write_bytes(record_path(dir.path()), old));
         const QString path = dir.path();
-        const auto saved = saved_under_file_size_limit(
-            old.size() / 2, [&] { return !append_record(path, QStringLiteral("R"), first_time); });
+        const auto saved = saved_under_file_size_limit(old.size() / 2, [&] {
+            return !append_record(fs, path, QStringLiteral("R"), first_time);
+        });
         QVERIFY(saved.has_value());
         QVERIFY2(!*saved, "a save that could not write every byte reported success");
         QCOMPARE(read_bytes(record_path(dir.path())), old);

@@ -72,7 +72,7 @@ class RecordViewerTest : public QObject {
         // would take apart.
         record_dir = root.filePath(QStringLiteral("rec dir; 'q' \"dq\" $(x) %U \\ end"));
         QVERIFY(QDir().mkpath(record_dir));
-        QVERIFY(!append_record(record_dir, QStringLiteral("R"), save_time));
+        QVERIFY(!append_record(fs, record_dir, QStringLiteral("R"), save_time));
     }
 
     void init() {
@@ -130,7 +130,7 @@ class RecordViewerTest : public QObject {
 
         SystemProcessLauncher launcher;
         QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
-        QCOMPARE(open_record_viewer(record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QCOMPARE(open_record_viewer(fs, record_dir, launcher).kind, ViewerOutcome::Kind::started);
         QTRY_VERIFY(QFile::exists(log_path()));
         expected << record_path(record_dir) << QStringLiteral("stdin=/dev/null");
         QCOMPARE(split_log(read_bytes(log_path())), expected);
@@ -142,7 +142,7 @@ class RecordViewerTest : public QObject {
         qputenv("VIEWER_EXIT", "3"); // xdg-open: no application handles the file
         SystemProcessLauncher launcher;
         QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
-        QCOMPARE(open_record_viewer(record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QCOMPARE(open_record_viewer(fs, record_dir, launcher).kind, ViewerOutcome::Kind::started);
         QTRY_COMPARE(failures.count(), 1);
         QCOMPARE(failures[0][0].toString(), QStringLiteral("xdg-open"));
         QCOMPARE(failures[0][1].toString(),
@@ -189,7 +189,7 @@ class RecordViewerTest : public QObject {
     void nothing_saved_yet_starts_nothing() {
         QTemporaryDir empty;
         RecordingLauncher launcher;
-        QCOMPARE(open_record_viewer(empty.path(), launcher).kind,
+        QCOMPARE(open_record_viewer(fs, empty.path(), launcher).kind,
                  ViewerOutcome::Kind::nothing_saved_yet);
         QVERIFY(launcher.starts.isEmpty());
     }
@@ -197,7 +197,7 @@ class RecordViewerTest : public QObject {
     void start_failure_names_the_record_file() {
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
-        const auto outcome = open_record_viewer(record_dir, launcher);
+        const auto outcome = open_record_viewer(fs, record_dir, launcher);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
         QCOMPARE(outcome.error.path, record_path(record_dir));
         QCOMPARE(outcome.error.reason, QStringLiteral("起動できません"));

@@ -1,6 +1,7 @@
 #include "desktop/record_viewer.h"
 #include "storage/record_file.h"
 #include "tests/support/test_fakes.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ class RecordViewerWindowsTest : public QObject {
         const QString dir = base.filePath(QStringLiteral("計測 データ; 'q' %U & x"));
         QVERIFY(QDir().mkpath(dir));
         RecordingLauncher launcher;
-        const ViewerOutcome outcome = open_record_viewer(dir, launcher);
+        const ViewerOutcome outcome = open_record_viewer(fs, dir, launcher);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
         const QString native = QDir::toNativeSeparators(record_path(dir));
         QVERIFY(native.contains(u'\\') && !native.contains(u'/'));
@@ -30,7 +31,7 @@ class RecordViewerWindowsTest : public QObject {
         QTemporaryDir dir;
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
-        const ViewerOutcome outcome = open_record_viewer(dir.path(), launcher);
+        const ViewerOutcome outcome = open_record_viewer(fs, dir.path(), launcher);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
         QCOMPARE(outcome.error.path, record_path(dir.path()));
         QCOMPARE(outcome.error.reason, QStringLiteral("起動できません"));

@@ -36,7 +36,7 @@ class SettingsFileTest : public QObject {
   private slots:
     void default_file_is_byte_exact() {
         QTemporaryDir dir;
-        QVERIFY(!ensure_settings_file(dir.path()));
+        QVERIFY(!ensure_settings_file(fs, dir.path()));
         const QByteArray expected = fixture_hex("zofspcalc-default.hex");
         QVERIFY(!expected.isEmpty());
         QCOMPARE(read_bytes(settings_path(dir.path())), expected);
@@ -45,7 +45,7 @@ class SettingsFileTest : public QObject {
     void existing_file_is_left_alone() {
         QTemporaryDir dir;
         QVERIFY(write_bytes(settings_path(dir.path()), "mine"));
-        QVERIFY(!ensure_settings_file(dir.path()));
+        QVERIFY(!ensure_settings_file(fs, dir.path()));
         QCOMPARE(read_bytes(settings_path(dir.path())), QByteArray("mine"));
     }
 
@@ -57,8 +57,8 @@ class SettingsFileTest : public QObject {
     void written_values_read_back() {
         QTemporaryDir dir;
         const SettingsValues v = sample_values();
-        QVERIFY(!write_settings(dir.path(), v));
-        const auto read = read_settings_lines(dir.path());
+        QVERIFY(!write_settings(fs, dir.path(), v));
+        const auto read = read_settings_lines(fs, dir.path());
         QVERIFY(!read.error);
         QCOMPARE(read.lines.size(), 13);
         // Code page 932 reads its wave dash back as the full-width tilde, as on Windows.
@@ -76,7 +76,7 @@ class SettingsFileTest : public QObject {
 
     void written_file_is_code_page_932_with_cr_lf() {
         QTemporaryDir dir;
-        QVERIFY(!write_settings(dir.path(), sample_values()));
+        QVERIFY(!write_settings(fs, dir.path(), sample_values()));
         const QByteArray bytes = read_bytes(settings_path(dir.path()));
         QVERIFY(bytes.startsWith(" 1.50 \r\n-2\r\n" + QByteArray::fromHex("91aa92e8b1") + "\r\n" +
                                  QByteArray::fromHex("8160") + "3\r\n1e3\r\n\r\n6\r\n" +
@@ -93,12 +93,12 @@ class SettingsFileTest : public QObject {
         QTemporaryDir dir;
         const QByteArray odd("\x80\xa0\xfd\xfe\xff\xf0\x40");
         QVERIFY(write_bytes(settings_path(dir.path()), "1\r\n" + odd + "\r\n"));
-        const auto read = read_settings_lines(dir.path());
+        const auto read = read_settings_lines(fs, dir.path());
         QVERIFY(!read.error);
         QCOMPARE(read.lines.size(), 2);
         SettingsValues v = sample_values();
         v.inputs[1] = read.lines[1];
-        QVERIFY(!write_settings(dir.path(), v));
+        QVERIFY(!write_settings(fs, dir.path(), v));
         QVERIFY(read_bytes(settings_path(dir.path())).startsWith(" 1.50 \r\n" + odd + "\r\n"));
     }
 
@@ -106,7 +106,7 @@ class SettingsFileTest : public QObject {
         QTemporaryDir dir;
         SettingsValues v = sample_values();
         v.inputs[0] = QStringLiteral("a😀b€c");
-        QVERIFY(!write_settings(dir.path(), v));
+        QVERIFY(!write_settings(fs, dir.path(), v));
         QVERIFY(read_bytes(settings_path(dir.path())).startsWith("a?b?c\r\n"));
     }
 
@@ -138,7 +138,7 @@ class SettingsFileTest : public QObject {
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
         QVERIFY(write_bytes(settings_path(dir.path()), bytes));
-        const auto read = read_settings_lines(dir.path());
+        const auto read = read_settings_lines(fs, dir.path());
         QVERIFY(!read.error);
         QCOMPARE(read.lines, lines);
     }
@@ -150,7 +150,7 @@ class SettingsFileTest : public QObject {
         QVERIFY(write_bytes(settings_path(dir.path()), old));
         const QString path = dir.path();
         const auto saved = saved_under_file_size_limit(
-            100, [&] { return !write_settings(path, sample_values()); });
+            100, [&] { return !write_settings(fs, path, sample_values()); });
         QVERIFY(saved.has_value());
         QVERIFY2(!*saved, "a save that could not write every byte reported success");
         QCOMPARE(read_bytes(settings_path(dir.path())), old);

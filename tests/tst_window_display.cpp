@@ -3,8 +3,7 @@
 // that Enter presses, and the designed texts.
 #include "storage/cp932_codec.h"
 #include "storage/settings_file.h"
-#include "tests/support/test_fakes.h"
-#include "tests/support/test_files.h"
+#include "tests/support/window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
@@ -28,12 +27,6 @@
 using namespace varnelo;
 
 namespace {
-
-class CollectingPresenter final : public MessagePresenter {
-  public:
-    void show_message(const ValidationMessage& message) override { shown << message; }
-    QList<ValidationMessage> shown;
-};
 
 // Points on circles whose centres and radii were chosen by hand: the results
 // are known without running the calculation.
@@ -62,33 +55,6 @@ QStringList small_circle_settings(const QString& mode = u"内径計測"_qs,
                                   const QString& places = u"3"_qs) {
     return settings(small_circle, mode, u"36"_qs, places);
 }
-
-// A window over a fresh program directory with a settings file.
-struct Window {
-    explicit Window(const QStringList& lines) {
-        QByteArray bytes;
-        for (const QString& line : lines)
-            bytes += encode_cp932(line) + "\r\n";
-        written = write_bytes(settings_path(dir.path()), bytes);
-        form = std::make_unique<Form1>(dir.path(), messages, launcher);
-    }
-    [[nodiscard]] bool load_and_show() {
-        if (!written)
-            return false;
-        form->Form_Load();
-        form->show();
-        return QTest::qWaitForWindowActive(form.get());
-    }
-    template <class Control> Control* control(const QString& name) const {
-        return form->findChild<Control*>(name);
-    }
-
-    QTemporaryDir dir;
-    bool written = false;
-    CollectingPresenter messages;
-    RecordingLauncher launcher;
-    std::unique_ptr<Form1> form;
-};
 
 // WCAG contrast ratio of two colours.
 double contrast(const QColor& a, const QColor& b) {
@@ -146,11 +112,11 @@ class WindowDisplayTest : public QObject {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, results);
         QFETCH(bool, shrinks);
-        Window w(lines);
+        WindowFixture w(lines);
         QVERIFY(w.load_and_show());
         const qreal chosen = qreal(float(lines[8].toDouble()));
-        const ResultLabel* labels[] = {w.form->Label5, w.form->Label6, w.form->Label7,
-                                       w.form->Label15[0], w.form->Label15[1]};
+        const ResultLabel* labels[] = {w.ui.Label5, w.ui.Label6, w.ui.Label7, w.ui.Label15[0],
+                                       w.ui.Label15[1]};
         bool any_shrunk = false;
         for (size_t i = 0; i < std::size(labels); ++i) {
             const ResultLabel* label = labels[i];
@@ -166,13 +132,13 @@ class WindowDisplayTest : public QObject {
                 QCOMPARE(label->font().pointSizeF(), chosen);
         }
         QCOMPARE(any_shrunk, shrinks);
-        QCOMPARE(w.form->Label12->text(), lines[8]); // the chosen size, not the drawn one
+        QCOMPARE(w.ui.Label12->text(), lines[8]); // the chosen size, not the drawn one
     }
 
     void results_can_be_selected_and_copied() {
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
-        ResultLabel* diameter = w.form->Label7;
+        ResultLabel* diameter = w.ui.Label7;
         QCOMPARE(diameter->text(), u"20.142"_qs);
         QVERIFY(!(diameter->focusPolicy() & Qt::TabFocus));
         const int middle = diameter->height() / 3;
@@ -189,10 +155,9 @@ class WindowDisplayTest : public QObject {
         QStringList lines = small_circle_settings(u"外径計測と書き添えた長い測定モードの名前"_qs,
                                                   u"3.000000000000000000000000000000001"_qs);
         lines[0] = u"-352.12345678901234567890"_qs;
-        Window w(lines);
+        WindowFixture w(lines);
         QVERIFY(w.load_and_show());
-        for (QLineEdit* box :
-             {w.form->Text1[0], w.form->Combo2->lineEdit(), w.form->Combo1->lineEdit()}) {
+        for (QLineEdit* box : {w.ui.Text1[0], w.ui.Combo2->lineEdit(), w.ui.Combo1->lineEdit()}) {
             QCOMPARE(box->cursorPosition(), 0);
             // The text is scrolled to its start: the cursor stands at the left edge.
             QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <
@@ -215,18 +180,18 @@ class WindowDisplayTest : public QObject {
         QFETCH(QString, mode);
         QFETCH(int, places_entry);
         QFETCH(int, mode_entry);
-        Window w(small_circle_settings(mode, places));
+        WindowFixture w(small_circle_settings(mode, places));
         QVERIFY(w.load_and_show());
-        QCOMPARE(w.form->Combo1->currentText(), places);
-        QCOMPARE(w.form->Combo1->currentIndex(), places_entry);
-        QCOMPARE(w.form->Combo2->currentText(), mode);
-        QCOMPARE(w.form->Combo2->currentIndex(), mode_entry);
+        QCOMPARE(w.ui.Combo1->currentText(), places);
+        QCOMPARE(w.ui.Combo1->currentIndex(), places_entry);
+        QCOMPARE(w.ui.Combo2->currentText(), mode);
+        QCOMPARE(w.ui.Combo2->currentIndex(), mode_entry);
     }
 
     void list_entry_follows_typing_and_picks() {
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
-        EditableList* places = w.form->Combo1;
+        EditableList* places = w.ui.Combo1;
         QLineEdit* typed = places->lineEdit();
         typed->selectAll();
         QTest::keyClicks(typed, u"7"_qs);
@@ -237,7 +202,7 @@ class WindowDisplayTest : public QObject {
         QCOMPARE(typed->cursorPosition(), 2);
         QTest::keyClick(typed, Qt::Key_Backspace);
         QCOMPARE(places->currentIndex(), 7);
-        QCOMPARE(w.form->Label7->text(), u"20.142"_qs); // typing does not calculate
+        QCOMPARE(w.ui.Label7->text(), u"20.142"_qs); // typing does not calculate
 
         places->showPopup();
         QAbstractItemView* view = places->view();
@@ -246,7 +211,7 @@ class WindowDisplayTest : public QObject {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(5, 0)).center());
         QTRY_COMPARE(places->currentIndex(), 5);
-        QCOMPARE(w.form->Label7->text(), u"20.14214"_qs);
+        QCOMPARE(w.ui.Label7->text(), u"20.14214"_qs);
     }
 
     void keys_step_from_the_entry_shown_data() {
@@ -275,47 +240,47 @@ class WindowDisplayTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, shown);
         QFETCH(QString, diameter);
-        Window w(small_circle_settings(mode, places));
+        WindowFixture w(small_circle_settings(mode, places));
         QVERIFY(w.load_and_show());
-        EditableList* list = on_places ? w.form->Combo1 : w.form->Combo2;
+        EditableList* list = on_places ? w.ui.Combo1 : w.ui.Combo2;
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         QTest::keyClick(list, Qt::Key(key));
         QCOMPARE(list->currentText(), shown);
-        QCOMPARE(w.form->Label7->text(), diameter);
+        QCOMPARE(w.ui.Label7->text(), diameter);
     }
 
     void enter_in_the_open_list_keeps_the_entry_shown() {
-        Window w(small_circle_settings(u"外径計測"_qs));
+        WindowFixture w(small_circle_settings(u"外径計測"_qs));
         QVERIFY(w.load_and_show());
-        EditableList* mode = w.form->Combo2;
+        EditableList* mode = w.ui.Combo2;
         mode->showPopup();
         QAbstractItemView* view = mode->view();
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->window()->isVisible());
         QCOMPARE(mode->currentText(), u"外径計測"_qs);
-        QCOMPARE(w.form->Label7->text(), u"8.142"_qs);
+        QCOMPARE(w.ui.Label7->text(), u"8.142"_qs);
     }
 
     void wheel_changes_only_a_focused_list() {
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
-        EditableList* mode = w.form->Combo2;
-        QTRY_COMPARE(QApplication::focusWidget(), w.form->Text1[0]);
+        EditableList* mode = w.ui.Combo2;
+        QTRY_COMPARE(QApplication::focusWidget(), w.ui.Text1[0]);
         // Under the mouse the wheel would first give a list with wheel focus
         // the focus, and with it the right to change.
         QCOMPARE(mode->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus);
         turn_wheel(mode, -1);
         QCOMPARE(mode->currentText(), u"内径計測"_qs);
-        QCOMPARE(w.form->Label7->text(), u"20.142"_qs);
-        QCOMPARE(QApplication::focusWidget(), w.form->Text1[0]);
+        QCOMPARE(w.ui.Label7->text(), u"20.142"_qs);
+        QCOMPARE(QApplication::focusWidget(), w.ui.Text1[0]);
 
         mode->setFocus();
         QTRY_VERIFY(mode->hasFocus());
         turn_wheel(mode, -1);
         QCOMPARE(mode->currentText(), u"外径計測"_qs);
-        QCOMPARE(w.form->Label7->text(), u"8.142"_qs);
+        QCOMPARE(w.ui.Label7->text(), u"8.142"_qs);
     }
 
     void fixed_colours_stay_readable_under_a_dark_palette_data() {
@@ -350,7 +315,7 @@ class WindowDisplayTest : public QObject {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(dark_palette());
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
         const QWidget* control = w.control<QWidget>(name);
         QVERIFY(control);
@@ -368,7 +333,7 @@ class WindowDisplayTest : public QObject {
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
         QStringList lines = small_circle_settings();
         lines[10] = u"新x3y3座標表示"_qs; // the toggle shows the button face
-        Window w(lines);
+        WindowFixture w(lines);
         QVERIFY(w.load_and_show());
         const QColor light_text(238, 238, 236);
         for (const char* name : {"Label1", "Label14", "Label16"})
@@ -376,20 +341,20 @@ class WindowDisplayTest : public QObject {
                          ->palette()
                          .color(QPalette::WindowText),
                      light_text);
-        QCOMPARE(w.form->Text2->palette().color(QPalette::Text), light_text);
+        QCOMPARE(w.ui.Text2->palette().color(QPalette::Text), light_text);
         for (const char* name : {"Command1", "Command7"})
             QCOMPARE(w.control<QWidget>(QString::fromLatin1(name))
                          ->palette()
                          .color(QPalette::ButtonText),
                      light_text);
-        QCOMPARE(w.form->Command7->palette().color(QPalette::Button), QColor(53, 53, 53));
+        QCOMPARE(w.ui.Command7->palette().color(QPalette::Button), QColor(53, 53, 53));
     }
 
     void offset_toggle_is_drawn_flat_in_its_colour() {
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
-        QCOMPARE(w.form->Command7->palette().color(QPalette::Button), QColor(0, 255, 255));
-        const QImage drawn = w.form->Command7->grab().toImage();
+        QCOMPARE(w.ui.Command7->palette().color(QPalette::Button), QColor(0, 255, 255));
+        const QImage drawn = w.ui.Command7->grab().toImage();
         // Inside its edge the face is one flat colour, away from the caption.
         for (const QPoint& p :
              {QPoint(4, 4), QPoint(4, drawn.height() / 2), QPoint(4, drawn.height() - 5),
@@ -406,7 +371,7 @@ class WindowDisplayTest : public QObject {
     }
     void enter_presses_the_focused_button() {
         QFETCH(QString, name);
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         QVERIFY(w.load_and_show());
         QPushButton* button = w.control<QPushButton>(name);
         button->setFocus();
@@ -426,10 +391,10 @@ class WindowDisplayTest : public QObject {
     void report_result_line_fits_the_box() {
         // The inputs of the usual measurement: tab stops 80 pixels apart cut
         // the result line at "直径:26.0".
-        Window w(settings({"10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6"},
-                          u"内径計測"_qs, u"36"_qs, u"3"_qs));
+        WindowFixture w(settings({"10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6"},
+                                 u"内径計測"_qs, u"36"_qs, u"3"_qs));
         QVERIFY(w.load_and_show());
-        QPlainTextEdit* report = w.form->Text2;
+        QPlainTextEdit* report = w.ui.Text2;
         const QTextBlock result_line = report->document()->findBlockByNumber(5);
         QCOMPARE(result_line.text(), u"中心計算結果\tx:0.011\ty:0.013\t直径:26.003"_qs);
         const qreal margins = 2 * report->document()->documentMargin();
@@ -468,7 +433,7 @@ class WindowDisplayTest : public QObject {
     void designed_texts() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        Window w(small_circle_settings()); // design time: before the settings are applied
+        WindowFixture w(small_circle_settings()); // design time: before the settings are applied
         const QWidget* control = w.control<QWidget>(name);
         QVERIFY(control);
         QString shown;
@@ -486,19 +451,19 @@ class WindowDisplayTest : public QObject {
     }
 
     void designed_window_title_list_entries_and_messages() {
-        Window w(settings(small_circle, u"内径計測"_qs, u"36"_qs, u"3"_qs));
+        WindowFixture w(settings(small_circle, u"内径計測"_qs, u"36"_qs, u"3"_qs));
         QCOMPARE(w.form->windowTitle(), u"Varnelo           Oskamur"_qs);
         QVERIFY(w.load_and_show());
         QStringList entries;
-        for (int i = 0; i < w.form->Combo2->count(); ++i)
-            entries << w.form->Combo2->itemText(i);
+        for (int i = 0; i < w.ui.Combo2->count(); ++i)
+            entries << w.ui.Combo2->itemText(i);
         QCOMPARE(entries, (QStringList{u"内径計測"_qs, u"外径計測"_qs}));
 
-        QTest::mouseClick(w.form->Command5, Qt::LeftButton);
-        w.form->Text1[0]->clear();
-        QTest::mouseClick(w.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(w.ui.Command5, Qt::LeftButton);
+        w.ui.Text1[0]->clear();
+        QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
         QCOMPARE(
-            w.messages.shown,
+            w.messages.messages(),
             (QList<ValidationMessage>{
                 {u"計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"_qs,
                  u"計測ﾃﾞｰﾀｰ保存"_qs, MessageIcon::none},
@@ -506,17 +471,17 @@ class WindowDisplayTest : public QObject {
     }
 
     void screen_readers_name_every_number() {
-        Window w(small_circle_settings());
+        WindowFixture w(small_circle_settings());
         const QStringList boxes{"x1", "y1", "x2", "y2", "x3", "y3", u"接触子直径"_qs};
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(w.form->Text1[size_t(i)]->accessibleName(), boxes[i]);
-        QCOMPARE(w.form->Label5->accessibleName(), u"中心X"_qs);
-        QCOMPARE(w.form->Label6->accessibleName(), u"中心Y"_qs);
-        QCOMPARE(w.form->Label7->accessibleName(), u"直径"_qs);
-        QCOMPARE(w.form->Label15[0]->accessibleName(), u"新x3座標値"_qs);
-        QCOMPARE(w.form->Label15[1]->accessibleName(), u"新y3座標値"_qs);
+            QCOMPARE(w.ui.Text1[size_t(i)]->accessibleName(), boxes[i]);
+        QCOMPARE(w.ui.Label5->accessibleName(), u"中心X"_qs);
+        QCOMPARE(w.ui.Label6->accessibleName(), u"中心Y"_qs);
+        QCOMPARE(w.ui.Label7->accessibleName(), u"直径"_qs);
+        QCOMPARE(w.ui.Label15[0]->accessibleName(), u"新x3座標値"_qs);
+        QCOMPARE(w.ui.Label15[1]->accessibleName(), u"新y3座標値"_qs);
         QVERIFY(w.load_and_show());
-        QCOMPARE(w.form->Label7->accessibleDescription(), u"20.142"_qs);
+        QCOMPARE(w.ui.Label7->accessibleDescription(), u"20.142"_qs);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "ui/control_factory.h"
 #include "ui/control_table.h"
 #include "ui/japanese_font.h"
+#include "ui/locked_save.h"
 #include "ui/message_presenter.h"
 #include "ui/result_label.h"
 #include "ui/storage_messages.h"
@@ -28,23 +29,15 @@ namespace varnelo {
 
 namespace {
 
-// A save may wait for another instance's save in the same directory.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 constexpr qreal largest_result_font = 50;
 constexpr qreal smallest_result_font = 8;
 
 } // namespace
 
-Form1::Form1(const QString& program_dir, MessagePresenter& messages, ProcessLauncher& launcher,
-             QWidget* parent)
-    : QWidget(parent), program_dir_(program_dir), messages_(messages), launcher_(launcher) {
+Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* parent)
+    : QWidget(parent), program_dir_(program_dir), files_(services.files),
+      messages_(services.messages), launcher_(services.launcher),
+      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));
@@ -61,6 +54,8 @@ Form1::Form1(const QString& program_dir, MessagePresenter& messages, ProcessLaun
                     {record_path(program_dir_), reason});
             });
 }
+
+Form1::~Form1() = default;
 
 void Form1::build_controls() {
     QWidget* frame = nullptr;
@@ -151,11 +146,22 @@ void Form1::Form_Load() {
     Combo2->addItem(QStringLiteral("外径計測"));
     Combo2->set_text(inner_diameter_mode());
 
+    // Creating a missing settings file needs the lock; another program's
+    // save holding it delays the rest of the start, not the window.
+    saves_->run([this] { return ensure_settings_file(files_, program_dir_); },
+                [this](const StorageStatus& created) {
+                    if (created)
+                        show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"),
+                                           *created);
+                    restore_settings(/*from_file=*/!created);
+                    Text1[0]->setFocus();
+                });
+}
+
+void Form1::restore_settings(bool from_file) {
     SettingsLines lines;
-    if (auto error = ensure_settings_file(program_dir_)) {
-        show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"), *error);
-    } else {
-        auto read = read_settings_lines(program_dir_);
+    if (from_file) {
+        auto read = read_settings_lines(files_, program_dir_);
         if (read.error)
             show_storage_error(QStringLiteral("設定ファイルを読み込めませんでした。"), *read.error);
         if (read.damaged)
@@ -168,7 +174,6 @@ void Form1::Form_Load() {
     // With nothing restored there is nothing to forgive: report everything.
     run_calculation(/*during_startup=*/!lines.isEmpty());
     paint_offset_toggle();
-    Text1[0]->setFocus();
 }
 
 void Form1::apply_settings_line(int index, const QString& text) {
@@ -269,16 +274,15 @@ void Form1::Command2_Click() {
     values.font_size = float(Label5->chosen_point_size());
     values.decimal_places = Combo1->currentText();
     values.offset_caption = Command7->text();
-    StorageStatus failed;
-    {
-        const WaitCursor waiting;
-        failed = write_settings(program_dir_, values);
-    }
-    if (auto error = failed) {
-        show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"), *error);
-        return;
-    }
-    emit exit_requested();
+    saves_->run([this, values] { return write_settings(files_, program_dir_, values); },
+                [this](const StorageStatus& failed) {
+                    if (failed) {
+                        show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"),
+                                           *failed);
+                        return;
+                    }
+                    emit exit_requested();
+                });
 }
 
 void Form1::step_result_font_size(qreal step, bool allowed) {
@@ -300,23 +304,26 @@ void Form1::Command4_Click() {
 void Form1::Command5_Click() {
     QString report = Text2->toPlainText();
     report.replace(u'\n', QStringLiteral("\r\n"));
-    StorageStatus failed;
-    {
-        const WaitCursor waiting;
-        failed = append_record(program_dir_, report, QDateTime::currentDateTime());
-    }
-    if (auto error = failed) {
-        show_storage_error(QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"),
-                           *error);
-        return;
-    }
-    messages_.show_message(
-        {QStringLiteral("計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
-         QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+    // The record carries the moment the operator saved it, however long the
+    // save then waits for the lock.
+    const QDateTime pressed = QDateTime::currentDateTime();
+    saves_->run(
+        [this, report, pressed] { return append_record(files_, program_dir_, report, pressed); },
+        [this](const StorageStatus& failed) {
+            if (failed) {
+                show_storage_error(
+                    QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"), *failed);
+                return;
+            }
+            messages_.show_message(
+                {QStringLiteral(
+                     "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+                 QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+        });
 }
 
 void Form1::Command6_Click() {
-    const ViewerOutcome outcome = open_record_viewer(program_dir_, launcher_);
+    const ViewerOutcome outcome = open_record_viewer(files_, program_dir_, launcher_);
     switch (outcome.kind) {
     case ViewerOutcome::Kind::started:
         return;

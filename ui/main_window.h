@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <array>
+#include <chrono>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -16,23 +18,62 @@ class QPushButton;
 
 namespace varnelo {
 
+class FileSystem;
+class LockedSave;
 class MessagePresenter;
 class ProcessLauncher;
 struct StorageError;
 
+// What the window works with, made by main() or by a test and passed in.
+struct FormServices {
+    FileSystem& files;
+    MessagePresenter& messages;
+    ProcessLauncher& launcher;
+    // How long a save waits for another save in the same folder before it is
+    // reported; the window keeps painting meanwhile.
+    std::chrono::milliseconds lock_wait{5000};
+};
+
 // The program's one window: the inputs, the results, and every command.
-// Controls are public so that the event handlers' effects can be checked.
+//
+// Its controls keep the names the form was designed with; each is also the
+// widget's objectName, by which tests find them:
+//
+//   Text1(0)..Text1(5)  x1, y1, x2, y2, x3, y3 as typed
+//   Text1(6)            the contact tip's diameter
+//   Combo1              decimal places of the results
+//   Combo2              measurement mode: 内径計測 (bore) or 外径計測 (shaft)
+//   Label5, Label6      centre X and Y             (result labels)
+//   Label7              tip-corrected diameter     (result label)
+//   Label15(0), (1)     point 3's offsets from the centre, with Label16/17
+//   Label12             the results' font size, in the Frame2 "計算値" frame
+//   Text2               the report; what Command5 saves, edits included
+//   Command1            calculate
+//   Command2            save the settings and exit ("終了")
+//   Command3, Command4  results' font one point larger, smaller
+//   Command5            put the report at the top of the record file
+//   Command6            open the record file in the text editor
+//   Command7            show or hide point 3's offsets (its caption says which)
+//   Label1..4, 8..11, 13, 14: captions
 class Form1 final : public QWidget {
     Q_OBJECT
   public:
     // `program_dir` holds the settings and record files.
-    Form1(const QString& program_dir, MessagePresenter& messages, ProcessLauncher& launcher,
-          QWidget* parent = nullptr);
+    Form1(const QString& program_dir, const FormServices& services, QWidget* parent = nullptr);
+    ~Form1() override;
 
     // Start-up, before the window is first shown: fills the lists, restores
     // the settings file and calculates once. May show message boxes.
     void Form_Load();
 
+  signals:
+    // The settings were saved on the exit button; the program ends now.
+    void exit_requested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     void Command1_Click();
     void Combo1_Click();
     void Combo2_Click();
@@ -44,33 +85,11 @@ class Form1 final : public QWidget {
     void Command7_Click();
     void Text1_KeyUp(int index, int key);
 
-    std::array<QLineEdit*, 7> Text1{}; // x1, y1, x2, y2, x3, y3, tip diameter
-    QPlainTextEdit* Text2 = nullptr;   // report
-    EditableList* Combo1 = nullptr;    // decimal places
-    EditableList* Combo2 = nullptr;    // measurement mode
-    QGroupBox* Frame2 = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
-           *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr,
-           *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label16 = nullptr,
-           *Label17 = nullptr;
-    // Centre X, centre Y, corrected diameter; offsets of point 3 from the centre.
-    ResultLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
-    std::array<ResultLabel*, 2> Label15{};
-
-  signals:
-    // The settings were saved on the exit button; the program ends now.
-    void exit_requested();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     void build_controls();
     void bind_controls();
     template <class Control> Control* control(QStringView name) const;
     void set_tab_order();
+    void restore_settings(bool from_file);
     void apply_settings_line(int index, const QString& text);
     // `during_startup`: a restored calculation that breaks the arithmetic is
     // abandoned silently rather than reported.
@@ -81,9 +100,25 @@ class Form1 final : public QWidget {
     void paint_offset_toggle();
     void show_storage_error(const QString& what, const StorageError& error);
 
+    std::array<QLineEdit*, 7> Text1{};
+    QPlainTextEdit* Text2 = nullptr;
+    EditableList* Combo1 = nullptr;
+    EditableList* Combo2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+           *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr,
+           *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label16 = nullptr,
+           *Label17 = nullptr;
+    ResultLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    std::array<ResultLabel*, 2> Label15{};
+
     QString program_dir_;
+    FileSystem& files_;
     MessagePresenter& messages_;
     ProcessLauncher& launcher_;
+    std::unique_ptr<LockedSave> saves_;
 };
 
 } // namespace varnelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -16,3 +18,7 @@ inline QByteArray read_bytes(const QString& path) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
 }
+
+// The operating system's file system, for the tests that do not make single
+// calls fail. It holds no state.
+inline varnelo::NativeFileSystem fs;

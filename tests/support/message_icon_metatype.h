@@ -1,0 +1,9 @@
+#pragma once
+
+// Lets a message box's icon be a column of a data-driven test.
+
+#include "core/circle_calc.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(varnelo::MessageIcon)
