@@ -1,40 +1,12 @@
 #include "desktop/record_viewer.h"
 
-#include "desktop/desktop_entry.h"
+#include "desktop/text_editor.h"
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace varnelo {
-
-namespace {
-
-// xdg-mime is a short shell script; a desktop that takes longer than this to
-// answer gets xdg-open instead.
-constexpr int query_timeout_ms = 3000;
-
-} // namespace
-
-QString default_text_application() {
-    QProcess query;
-    query.setStandardInputFile(QProcess::nullDevice());
-    query.setStandardErrorFile(QProcess::nullDevice());
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
-    if (!query.waitForFinished(query_timeout_ms)) {
-        query.kill();
-        query.waitForFinished();
-        return {};
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
-    // One id; some desktops list several, separated by semicolons.
-    const QString answer = QString::fromUtf8(query.readAllStandardOutput());
-    return answer.section(u'\n', 0, 0).section(u';', 0, 0).trimmed();
-}
 
 QStringList code_page_options(const QString& program_name) {
     // From each editor's --help. gedit passes the name to iconv, which knows
@@ -51,43 +23,23 @@ QStringList code_page_options(const QString& program_name) {
     return {};
 }
 
-ViewerCommand viewer_command(const QString& path) {
-    const QString native_path = QDir::toNativeSeparators(path);
-#ifdef Q_OS_WIN
-    return {QStringLiteral("notepad.exe"), {native_path}};
-#else
-    const QString application = default_text_application();
-    const auto exec = application.isEmpty() ? std::nullopt : desktop_entry_exec(application);
-    if (auto command = exec ? exec_arguments(*exec, native_path) : std::nullopt) {
-        const QStringList options = code_page_options(QFileInfo(command->front()).fileName());
-        if (!options.isEmpty()) {
-            const QString program = command->takeFirst();
-            return {program, options + *command};
-        }
-    }
-    return {QStringLiteral("xdg-open"), {native_path}};
-#endif
-}
-
-ViewerOutcome open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher) {
+void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher,
+                        std::function<void(const ViewerOutcome&)> done) {
     const QString path = record_path(dir);
-    ViewerOutcome outcome;
-#ifndef Q_OS_WIN
-    // The desktop's editors cannot open a file that does not exist yet;
-    // Notepad offers to create it.
-    if (!is_ordinary_file(fs, dir, QFileInfo(path).fileName())) {
-        outcome.kind = ViewerOutcome::Kind::nothing_saved_yet;
-        return outcome;
+    if (!text_editor_creates_missing_files() &&
+        !is_ordinary_file(fs, dir, QFileInfo(path).fileName())) {
+        done({ViewerOutcome::Kind::nothing_saved_yet, {}});
+        return;
     }
-#endif
-    const ViewerCommand command = viewer_command(path);
-    QString reason;
-    if (!launcher.start_detached(command.program, command.arguments, reason)) {
-        outcome.error = {path, reason};
-        return outcome;
-    }
-    outcome.kind = ViewerOutcome::Kind::started;
-    return outcome;
+    find_text_editor(path, launcher, [&launcher, path, done](const ViewerCommand& command) {
+        launcher.start_detached(command.program, command.arguments,
+                                [path, done](const QString& error) {
+                                    if (error.isEmpty())
+                                        done({ViewerOutcome::Kind::started, {}});
+                                    else
+                                        done({ViewerOutcome::Kind::failed, {path, error}});
+                                });
+    });
 }
 
 } // namespace varnelo

@@ -2,10 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <QTimer>
 
 namespace varnelo {
 
@@ -54,8 +51,8 @@ QString process_failure_reason(const QString& program, int exit_code, bool crash
     return QStringLiteral("「%1」が終了コード %2 で終了しました。").arg(name).arg(exit_code);
 }
 
-bool SystemProcessLauncher::start_detached(const QString& program, const QStringList& arguments,
-                                           QString& error) {
+void SystemProcessLauncher::start_detached(const QString& program, const QStringList& arguments,
+                                           Started started) {
     auto* process = new OutlivingProcess(this);
     process->setProgram(program);
     process->setArguments(arguments);
@@ -64,11 +61,17 @@ bool SystemProcessLauncher::start_detached(const QString& program, const QString
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    // Its own session: a hang-up or Ctrl+C for Varnelo's terminal does not
-    // close the operator's editor.
-    process->setChildProcessModifier([] { ::setsid(); });
-#endif
+    detach_from_terminal(*process);
+    connect(process, &QProcess::started, this, [started] { started(QString()); });
+    connect(process, &QProcess::errorOccurred, this,
+            [process, program, started](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                started(QStringLiteral("「%1」を起動できません。"
+                                       "見つからないか、実行できないプログラムです。")
+                            .arg(program));
+                process->deleteLater();
+            });
     connect(process, &QProcess::finished, this,
             [this, process, program](int exit_code, QProcess::ExitStatus status) {
                 const bool crashed = status == QProcess::CrashExit;
@@ -78,13 +81,35 @@ bool SystemProcessLauncher::start_detached(const QString& program, const QString
                 process->deleteLater();
             });
     process->start();
-    // Settles at once: the program was either executed or not found.
-    if (process->waitForStarted())
-        return true;
-    error = QStringLiteral("「%1」を起動できません。見つからないか、実行できないプログラムです。")
-                .arg(program);
-    delete process;
-    return false;
+}
+
+void SystemProcessLauncher::read_output(const QString& program, const QStringList& arguments,
+                                        std::chrono::milliseconds time_limit, Answered answered) {
+    auto* process = new QProcess(this);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, process, &QProcess::kill);
+    connect(process, &QProcess::errorOccurred, this,
+            [process, answered](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return; // a crash or a kill also ends in finished()
+                answered(std::nullopt);
+                process->deleteLater();
+            });
+    connect(process, &QProcess::finished, this,
+            [process, answered](int exit_code, QProcess::ExitStatus status) {
+                if (status == QProcess::NormalExit && exit_code == 0)
+                    answered(process->readAllStandardOutput());
+                else
+                    answered(std::nullopt);
+                process->deleteLater();
+            });
+    limit->start(time_limit);
+    process->start();
 }
 
 } // namespace varnelo

@@ -1,4 +1,5 @@
 #include "core/circle_calc.h"
+#include "desktop/text_editor.h"
 #include "platform/process_launcher.h"
 #include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
@@ -351,20 +352,38 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
-#ifdef Q_OS_WIN
-        // Notepad offers to create the file that nothing was saved to yet.
-        QCOMPARE(f.launcher.starts, (QList<QStringList>{
-                                        { QStringLiteral("notepad.exe"),
-                                          QDir::toNativeSeparators(record_path(f.dir.path())) }}));
-#else
-        QCOMPARE(f.launcher.starts.size(), 0);
-        QCOMPARE(f.messages.shown.size(), size_t(1)); // nothing saved yet
-        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
-        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
+        // Notepad offers to create the file that nothing was saved to yet;
+        // the desktop's editors cannot open it, so the window says why.
+        if (!text_editor_creates_missing_files()) {
+            QCOMPARE(f.launcher.starts.size(), 0);
+            QCOMPARE(f.messages.shown.size(), size_t(1));
+            QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+            QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
+        }
         QCOMPARE(f.launcher.starts.size(), 1);
-        QCOMPARE(f.launcher.starts[0],
-                 (QStringList{QStringLiteral("xdg-open"), record_path(f.dir.path())}));
-#endif
+        QCOMPARE(f.launcher.starts[0].last(), QDir::toNativeSeparators(record_path(f.dir.path())));
+    }
+
+    // Finding the editor takes the desktop seconds at times: the button
+    // shows at once that it works, and a second press meanwhile opens no
+    // second editor.
+    void viewer_button_answers_at_once() {
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        f.messages.shown.clear();
+        f.launcher.answer_later = true;
+        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
+        f.launcher.answer_pending();
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f.messages.shown.empty());
+        QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
+        f.launcher.answer_pending();
+        QCOMPARE(f.launcher.starts.size(), 2);
     }
 
     // xdg-open ends with an error when no application handles text files.

@@ -6,14 +6,14 @@
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
-#ifndef Q_OS_WIN
+#include <QTimer>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
-#endif
 
 using namespace varnelo;
 
@@ -38,6 +38,25 @@ const QByteArray fake_xdg_mime =
     "  printf '%s\\n' \"$DEFAULT_TEXT_APP\"\n"
     "exit 0\n";
 
+// Opens the record file in `dir` and waits for the outcome, which comes from
+// the event loop.
+ViewerOutcome open_and_wait(ProcessLauncher& launcher, const QString& dir) {
+    std::optional<ViewerOutcome> outcome;
+    open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
+    if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000))
+        return {ViewerOutcome::Kind::failed, {dir, QStringLiteral("no outcome within 10 s")}};
+    return *outcome;
+}
+
+// Starts `program` and waits for the launcher's answer: empty when it runs.
+QString start_and_wait(ProcessLauncher& launcher, const QString& program) {
+    std::optional<QString> answer;
+    launcher.start_detached(program, {}, [&answer](const QString& error) { answer = error; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        return QStringLiteral("no answer within 10 s");
+    return *answer;
+}
+
 QStringList split_log(const QByteArray& log) {
     QStringList parts = QString::fromUtf8(log).split(QChar(0));
     parts.removeLast(); // after the last NUL
@@ -53,10 +72,6 @@ class RecordViewerTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-#ifdef Q_OS_WIN
-        QSKIP("the fakes are shell scripts standing in for the Linux desktop's editors and "
-              "openers; on Windows the record opens in Notepad (tst_record_viewer_windows)");
-#endif
         QVERIFY(root.isValid());
         QVERIFY(QDir().mkpath(bin()) && QDir().mkpath(applications()) &&
                 QDir().mkpath(root.filePath(QStringLiteral("system"))));
@@ -130,7 +145,7 @@ class RecordViewerTest : public QObject {
 
         SystemProcessLauncher launcher;
         QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
-        QCOMPARE(open_record_viewer(fs, record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QCOMPARE(open_and_wait(launcher, record_dir).kind, ViewerOutcome::Kind::started);
         QTRY_VERIFY(QFile::exists(log_path()));
         expected << record_path(record_dir) << QStringLiteral("stdin=/dev/null");
         QCOMPARE(split_log(read_bytes(log_path())), expected);
@@ -142,7 +157,7 @@ class RecordViewerTest : public QObject {
         qputenv("VIEWER_EXIT", "3"); // xdg-open: no application handles the file
         SystemProcessLauncher launcher;
         QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
-        QCOMPARE(open_record_viewer(fs, record_dir, launcher).kind, ViewerOutcome::Kind::started);
+        QCOMPARE(open_and_wait(launcher, record_dir).kind, ViewerOutcome::Kind::started);
         QTRY_COMPARE(failures.count(), 1);
         QCOMPARE(failures[0][0].toString(), QStringLiteral("xdg-open"));
         QCOMPARE(failures[0][1].toString(),
@@ -150,29 +165,57 @@ class RecordViewerTest : public QObject {
                                 " (xdg-open 終了コード 3)。"));
     }
 
+    // A desktop slow to say which editor opens text: the event loop keeps
+    // turning while it is asked, and a desktop that does not answer within
+    // 3 s gets xdg-open.
+    void slow_desktop_never_stops_the_event_loop_data() {
+        QTest::addColumn<QByteArray>("delay");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("answers after 2 s") << QByteArray("2") << "gedit";
+        QTest::newRow("no answer within 3 s") << QByteArray("10") << "xdg-open";
+    }
+    void slow_desktop_never_stops_the_event_loop() {
+        QFETCH(QByteArray, delay);
+        QFETCH(QString, opener);
+        const QString entry_path = applications() + QStringLiteral("/slow-gedit.desktop");
+        QVERIFY(write_bytes(entry_path, "[Desktop Entry]\nExec=gedit %U\n"));
+        QVERIFY(write_program(QStringLiteral("xdg-mime"),
+                              "#!/bin/sh\n/bin/sleep " + delay + "\necho slow-gedit.desktop\n"));
+        SystemProcessLauncher launcher;
+        QElapsedTimer since_tick;
+        qint64 longest_gap_ms = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout,
+                [&] { longest_gap_ms = qMax(longest_gap_ms, since_tick.restart()); });
+        since_tick.start();
+        ticks.start(10);
+        const ViewerOutcome outcome = open_and_wait(launcher, record_dir);
+        ticks.stop();
+        QVERIFY(write_program(QStringLiteral("xdg-mime"), fake_xdg_mime));
+        QFile::remove(entry_path);
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
+        QVERIFY2(longest_gap_ms < 100, qPrintable(QString::number(longest_gap_ms)));
+        QTRY_VERIFY(QFile::exists(log_path()));
+        QCOMPARE(split_log(read_bytes(log_path())).first(), opener);
+    }
+
     void missing_program_is_reported_at_once() {
         SystemProcessLauncher launcher;
-        QString error;
-        QVERIFY(!launcher.start_detached(QStringLiteral("no-such-editor"), {}, error));
-        QCOMPARE(error, QStringLiteral("「no-such-editor」を起動できません。"
-                                       "見つからないか、実行できないプログラムです。"));
+        QCOMPARE(start_and_wait(launcher, QStringLiteral("no-such-editor")),
+                 QStringLiteral("「no-such-editor」を起動できません。"
+                                "見つからないか、実行できないプログラムです。"));
     }
 
     // The editor the operator left open stays open when Varnelo ends, and a
     // hang-up of Varnelo's terminal does not reach it.
     void started_editor_outlives_the_launcher() {
-#ifdef Q_OS_WIN
-        QSKIP("uses POSIX sessions and signals");
-#else
         const QString pid_file = root.filePath(QStringLiteral("pid"));
         QVERIFY(write_program(QStringLiteral("slow-editor"),
                               "#!/bin/sh\necho $$ > \"" + pid_file.toUtf8() + ".tmp\"\n/bin/mv \"" +
                                   pid_file.toUtf8() + ".tmp\" \"" + pid_file.toUtf8() +
                                   "\"\nexec /bin/sleep 30\n"));
         auto launcher = std::make_unique<SystemProcessLauncher>();
-        QString error;
-        QVERIFY2(launcher->start_detached(QStringLiteral("slow-editor"), {}, error),
-                 qPrintable(error));
+        QCOMPARE(start_and_wait(*launcher, QStringLiteral("slow-editor")), QString());
         QTRY_VERIFY(QFile::exists(pid_file));
         const pid_t pid = read_bytes(pid_file).trimmed().toInt();
         QVERIFY(pid > 0);
@@ -182,14 +225,13 @@ class RecordViewerTest : public QObject {
         ::kill(pid, SIGKILL);
         QVERIFY2(alive, "the editor was ended with the launcher");
         QVERIFY(session != ::getsid(0));
-#endif
     }
 
     // Without a record file there is nothing to open; the window says so.
     void nothing_saved_yet_starts_nothing() {
         QTemporaryDir empty;
         RecordingLauncher launcher;
-        QCOMPARE(open_record_viewer(fs, empty.path(), launcher).kind,
+        QCOMPARE(open_and_wait(launcher, empty.path()).kind,
                  ViewerOutcome::Kind::nothing_saved_yet);
         QVERIFY(launcher.starts.isEmpty());
     }
@@ -197,7 +239,7 @@ class RecordViewerTest : public QObject {
     void start_failure_names_the_record_file() {
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
-        const auto outcome = open_record_viewer(fs, record_dir, launcher);
+        const ViewerOutcome outcome = open_and_wait(launcher, record_dir);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
         QCOMPARE(outcome.error.path, record_path(record_dir));
         QCOMPARE(outcome.error.reason, QStringLiteral("起動できません"));
@@ -257,15 +299,9 @@ class RecordViewerTest : public QObject {
     }
 
   private:
-    QString bin() const {
-        return root.filePath(QStringLiteral("bin"));
-    }
-    QString applications() const {
-        return root.filePath(QStringLiteral("data/applications"));
-    }
-    QString log_path() const {
-        return root.filePath(QStringLiteral("argv.log"));
-    }
+    QString bin() const { return root.filePath(QStringLiteral("bin")); }
+    QString applications() const { return root.filePath(QStringLiteral("data/applications")); }
+    QString log_path() const { return root.filePath(QStringLiteral("argv.log")); }
     bool write_program(const QString& name, const QByteArray& script) {
         const QString path = bin() + u'/' + name;
         return write_bytes(path, script) &&

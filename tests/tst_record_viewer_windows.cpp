@@ -9,6 +9,17 @@
 
 using namespace varnelo;
 
+namespace {
+
+// Notepad needs no question to the system: the outcome comes at once.
+ViewerOutcome open_now(ProcessLauncher& launcher, const QString& dir) {
+    ViewerOutcome outcome{ViewerOutcome::Kind::failed, {dir, QStringLiteral("no outcome")}};
+    open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
+    return outcome;
+}
+
+} // namespace
+
 // On Windows the record opens in Notepad, with the path as one argument
 // (QProcess quotes it for Windows' command line), also before anything was
 // saved: Notepad offers to create the file.
@@ -20,7 +31,7 @@ class RecordViewerWindowsTest : public QObject {
         const QString dir = base.filePath(QStringLiteral("計測 データ; 'q' %U & x"));
         QVERIFY(QDir().mkpath(dir));
         RecordingLauncher launcher;
-        const ViewerOutcome outcome = open_record_viewer(fs, dir, launcher);
+        const ViewerOutcome outcome = open_now(launcher, dir);
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::started);
         const QString native = QDir::toNativeSeparators(record_path(dir));
         QVERIFY(native.contains(u'\\') && !native.contains(u'/'));
@@ -31,7 +42,7 @@ class RecordViewerWindowsTest : public QObject {
         QTemporaryDir dir;
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
-        const ViewerOutcome outcome = open_record_viewer(fs, dir.path(), launcher);
+        const ViewerOutcome outcome = open_now(launcher, dir.path());
         QCOMPARE(outcome.kind, ViewerOutcome::Kind::failed);
         QCOMPARE(outcome.error.path, record_path(dir.path()));
         QCOMPARE(outcome.error.reason, QStringLiteral("起動できません"));

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -323,7 +324,23 @@ void Form1::Command5_Click() {
 }
 
 void Form1::Command6_Click() {
-    const ViewerOutcome outcome = open_record_viewer(files_, program_dir_, launcher_);
+    // Finding the editor asks the desktop, which may take seconds: the
+    // window shows at once that it is at work and keeps painting; a second
+    // press meanwhile opens no second editor.
+    if (opening_viewer_)
+        return;
+    opening_viewer_ = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    open_record_viewer(files_, program_dir_, launcher_,
+                       [window = QPointer<Form1>(this)](const ViewerOutcome& outcome) {
+                           if (window)
+                               window->viewer_opened(outcome);
+                       });
+}
+
+void Form1::viewer_opened(const ViewerOutcome& outcome) {
+    opening_viewer_ = false;
+    QApplication::restoreOverrideCursor();
     switch (outcome.kind) {
     case ViewerOutcome::Kind::started:
         return;

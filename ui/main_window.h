@@ -23,6 +23,7 @@ class LockedSave;
 class MessagePresenter;
 class ProcessLauncher;
 struct StorageError;
+struct ViewerOutcome;
 
 // What the window works with, made by main() or by a test and passed in.
 struct FormServices {
@@ -99,6 +100,7 @@ class Form1 final : public QWidget {
     void step_result_font_size(qreal step, bool allowed);
     void paint_offset_toggle();
     void show_storage_error(const QString& what, const StorageError& error);
+    void viewer_opened(const ViewerOutcome& outcome);
 
     std::array<QLineEdit*, 7> Text1{};
     QPlainTextEdit* Text2 = nullptr;
@@ -119,6 +121,7 @@ class Form1 final : public QWidget {
     MessagePresenter& messages_;
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
+    bool opening_viewer_ = false;
 };
 
 } // namespace varnelo

@@ -1,0 +1,11 @@
+#include "platform/process_launcher.h"
+
+#include <QProcess>
+
+namespace varnelo {
+
+void detach_from_terminal(QProcess&) {
+    // A window program started from Explorer has no console to leave.
+}
+
+} // namespace varnelo
