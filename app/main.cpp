@@ -1,6 +1,7 @@
 #include "app/library_paths.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
+#include "platform/program_location.h"
 #include "storage/cp932_codec.h"
 #include "storage/program_directory.h"
 #include "ui/application_setup.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/message.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,18 +14,6 @@ struct MeasurementInput {
     QString tip_diameter;
     QString mode;
     QString decimal_places;
-};
-
-enum class MessageIcon { none, question, warning };
-
-// A modal message box with one OK button. An empty title means the box shows
-// the program's name.
-struct ValidationMessage {
-    QString prompt;
-    QString title;
-    MessageIcon icon = MessageIcon::none;
-
-    friend bool operator==(const ValidationMessage&, const ValidationMessage&) = default;
 };
 
 // Centre, tip-corrected diameter and the offsets of point 3 from the centre.

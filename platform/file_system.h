@@ -133,10 +133,4 @@ class NativeFileSystem : public FileSystem {
     SystemStatus try_lock(NativeHandle file, bool& locked) override;
 };
 
-// The directory that holds the running program file, found from the system
-// (/proc/self/exe, GetModuleFileNameW), never from the working directory or
-// argv[0]. Empty when it cannot be found or has no exact text form (a name
-// that is not valid in the system's file name encoding).
-QString executable_directory();
-
 } // namespace varnelo

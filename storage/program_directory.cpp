@@ -1,6 +1,7 @@
 #include "storage/program_directory.h"
 
 #include "platform/file_system.h"
+#include "platform/program_location.h"
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
@@ -17,21 +18,6 @@ namespace {
 QStringList stored_names() {
     return {QFileInfo(settings_path(QString())).fileName(),
             QFileInfo(record_path(QString())).fileName()};
-}
-
-// An installed copy's program file lies among the system's files, which
-// are no place for one user's settings, whoever runs it.
-bool is_system_directory(const QString& dir) {
-#ifdef Q_OS_UNIX
-    for (const char* system : {"/usr", "/bin", "/sbin", "/lib"}) {
-        const QString prefix = QString::fromLatin1(system);
-        if (dir == prefix || dir.startsWith(prefix + QLatin1Char('/')))
-            return true;
-    }
-#else
-    Q_UNUSED(dir);
-#endif
-    return false;
 }
 
 EntryKind kind_in(FileSystem& fs, const QString& dir, const QString& name) {

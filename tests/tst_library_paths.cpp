@@ -1,7 +1,7 @@
 // Needs its own main: the paths must be restricted before the application
 // object exists, as the program does.
 #include "app/library_paths.h"
-#include "platform/file_system.h"
+#include "platform/program_location.h"
 
 #include <QCoreApplication>
 #include <QDir>

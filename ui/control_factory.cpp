@@ -1,8 +1,8 @@
 #include "ui/control_factory.h"
 
-#include "storage/settings_file.h"
 #include "ui/editable_list.h"
 #include "ui/flat_colour_button.h"
+#include "ui/input_limits.h"
 #include "ui/result_label.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ template <class Label> Label* make_label(const ControlDefinition& definition, QW
 
 QLineEdit* make_input_box(const ControlDefinition& definition, QWidget* parent) {
     auto* box = new QLineEdit(definition.caption.toString(), parent);
-    box->setMaxLength(settings_line_limit);
+    box->setMaxLength(input_box_limit);
     QPalette palette = box->palette();
     if (definition.back_colour)
         palette.setColor(QPalette::Base, QColor(*definition.back_colour));

@@ -1,6 +1,6 @@
 #include "ui/editable_list.h"
 
-#include "storage/settings_file.h"
+#include "ui/input_limits.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -17,7 +17,7 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // As much as a settings line holds, like the input boxes.
-    lineEdit()->setMaxLength(settings_line_limit);
+    lineEdit()->setMaxLength(input_box_limit);
     // A wheel turn over the list must not give it the focus (and with it the
     // right to change the list).
     setFocusPolicy(Qt::StrongFocus);

@@ -7,6 +7,7 @@
 #include "storage/settings_file.h"
 #include "ui/control_factory.h"
 #include "ui/control_table.h"
+#include "ui/input_limits.h"
 #include "ui/japanese_font.h"
 #include "ui/locked_save.h"
 #include "ui/message_presenter.h"
@@ -27,6 +28,9 @@
 #include <cmath>
 
 namespace varnelo {
+
+// What a box holds survives the settings file whole.
+static_assert(input_box_limit <= settings_line_limit);
 
 namespace {
 

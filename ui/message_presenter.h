@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/circle_calc.h"
+#include "core/message.h"
 
 #include <memory>
 

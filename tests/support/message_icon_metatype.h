@@ -2,7 +2,7 @@
 
 // Lets a message box's icon be a column of a data-driven test.
 
-#include "core/circle_calc.h"
+#include "core/message.h"
 
 #include <QMetaType>
 

@@ -1,0 +1,35 @@
+#include "platform/program_location.h"
+
+#include <QDir>
+#include <string>
+#include <windows.h>
+
+namespace varnelo {
+
+QString executable_directory() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const QString program = QDir::fromNativeSeparators(QString::fromStdWString(path));
+    const qsizetype slash = program.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    // A drive root keeps its separator: "C:/".
+    return slash == 2 && program.at(1) == u':' ? program.left(3) : program.left(slash);
+}
+
+bool is_system_directory(const QString&) {
+    // Under Program Files the program cannot create files, which sends the
+    // stored files to the per-user folder anyway.
+    return false;
+}
+
+} // namespace varnelo

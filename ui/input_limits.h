@@ -1,0 +1,9 @@
+#pragma once
+
+namespace varnelo {
+
+// The longest text a single-line box takes: the default limit of a Windows
+// edit box, which the settings file keeps whole (settings_line_limit).
+constexpr int input_box_limit = 32767;
+
+} // namespace varnelo
