@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/library_paths.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 
 int main(int argc, char* argv[]) {
+    if (const auto status = varnelo::answer_command_line(argc, argv))
+        return *status;
     const QString executable_dir = varnelo::executable_directory();
     varnelo::restrict_library_paths(executable_dir);
     QApplication app(argc, argv);

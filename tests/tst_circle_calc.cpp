@@ -69,6 +69,12 @@ class CircleCalcTest : public QObject {
             << 1.5;
         QTest::newRow("y texts differ only in writing, values distinct")
             << input("3", "1", "-3", "1.0", "0", "4", "1") << 0.0 << 1.0 << 7.0 << 0.0 << 3.0;
+        // The manual pages' example; the values are the exact circumcentre of
+        // the typed points, worked out in rationals to 40 digits.
+        QTest::newRow("manual page example, bore with a 6 mm tip")
+            << input("10.012", "0.004", "-0.017", "-9.988", "-9.991", "0.021", "6", inner)
+            << 0.010500820848905328 << 0.013465849450193001 << 26.003007317187667
+            << -10.001500820848905 << 0.0075341505498069993;
     }
     void computes_circle() {
         QFETCH(MeasurementInput, in);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+namespace varnelo {
+
+// Answers --help and --version on standard output, in Japanese under a
+// Japanese locale, before any window or display exists. Returns the exit
+// status when the command line asked for one of them; nothing when the window
+// should start (any other argument is left to Qt, as before).
+std::optional<int> answer_command_line(int argc, const char* const* argv);
+
+} // namespace varnelo
