@@ -133,6 +133,16 @@ Point centre_of(const Chords& ch) {
 
 } // namespace
 
+std::optional<ValidationMessage> unknown_mode_message(const QString& mode) {
+    // A bore computed as a shaft would be off by twice the tip: a mode that
+    // is neither of the two is refused, never taken for one of them.
+    if (mode == inner_diameter_mode() || mode == outer_diameter_mode())
+        return std::nullopt;
+    return ValidationMessage{
+        QStringLiteral("計測モードは「内径計測」か「外径計測」のどちらかを選んでください。"),
+        QStringLiteral("計測モードエラーです"), MessageIcon::question};
+}
+
 CalculationOutcome compute_circle(const MeasurementInput& in) {
     if (in.x1.isEmpty() || in.x2.isEmpty() || in.x3.isEmpty() || in.y1.isEmpty() ||
         in.y2.isEmpty() || in.y3.isEmpty()) {
@@ -150,6 +160,9 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
 
     if ((in.x1 == in.x2 && in.x2 == in.x3) || (in.y1 == in.y2 && in.y2 == in.y3))
         return rejection(QStringLiteral("x1 x2 x3 が同じで  エラー"), straight_line_title);
+
+    if (auto problem = unknown_mode_message(in.mode))
+        return rejection(problem->prompt, problem->title);
 
     const auto chords = select_chords(v.p1, v.p2, v.p3);
     if (!chords)

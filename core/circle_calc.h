@@ -75,12 +75,19 @@ inline bool offsets_shown(const QString& toggle_caption) {
     return toggle_caption == offsets_shown_caption();
 }
 
-// The measurement mode whose tip diameter is added; every other mode text
-// subtracts it.
+// The two measurement modes: a bore adds the tip diameter, a shaft
+// subtracts it. The calculation refuses every other mode text.
 inline const QString& inner_diameter_mode() {
     static const QString mode = QStringLiteral("内径計測");
     return mode;
 }
+inline const QString& outer_diameter_mode() {
+    static const QString mode = QStringLiteral("外径計測");
+    return mode;
+}
+
+// The message for a mode text that is neither of the two; none for those.
+std::optional<ValidationMessage> unknown_mode_message(const QString& mode);
 
 CalculationOutcome compute_circle(const MeasurementInput& input);
 

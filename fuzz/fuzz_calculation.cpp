@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(!outcome.message.prompt.isEmpty());
         return 0;
     }
+    // Only the two modes are ever computed.
+    require(in.mode == inner_diameter_mode() || in.mode == outer_diameter_mode());
     const CircleResult& r = outcome.result;
     for (double v : {r.cx, r.cy, r.dia, r.ox, r.oy})
         require(std::isfinite(v));

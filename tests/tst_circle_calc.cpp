@@ -58,12 +58,6 @@ class CircleCalcTest : public QObject {
         QTest::newRow("same points, inner adds tip")
             << input("0", "10", "10", "0", "-10", "0", "2", inner) << 0.0 << 0.0 << 22.0 << -10.0
             << 0.0;
-        QTest::newRow("inner mode with trailing space counts as outer")
-            << input("0", "10", "10", "0", "-10", "0", "2", inner + u' ') << 0.0 << 0.0 << 18.0
-            << -10.0 << 0.0;
-        QTest::newRow("typed mode text counts as outer")
-            << input("0", "10", "10", "0", "-10", "0", "2", QStringLiteral("abc")) << 0.0 << 0.0
-            << 18.0 << -10.0 << 0.0;
         QTest::newRow("texts with spaces and trailing zeros are numbers")
             << input(" 1.50 ", "0", "-1.5", "0", "0", "1.5", "0") << 0.0 << 0.0 << 3.0 << 0.0
             << 1.5;
@@ -210,6 +204,36 @@ class CircleCalcTest : public QObject {
         QCOMPARE(outcome.message.title, title);
         QCOMPARE(outcome.message.icon, icon);
         QVERIFY(!outcome.arithmetic_failure);
+    }
+
+    // A bore is never computed as a shaft: only the two list entries count.
+    // Points (0, 10), (10, 0), (-10, 0) trace a circle of 20; the tip is 2.
+    void mode_is_one_of_the_two_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("dia"); // 0: refused
+        QTest::newRow("bore adds the tip") << inner << 22.0;
+        QTest::newRow("shaft subtracts the tip") << outer << 18.0;
+        QTest::newRow("bore typed short") << QStringLiteral("内径") << 0.0;
+        QTest::newRow("bore with a trailing space") << inner + u' ' << 0.0;
+        QTest::newRow("shaft with a leading space") << u' ' + outer << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("latin letters") << QStringLiteral("ABC") << 0.0;
+    }
+    void mode_is_one_of_the_two() {
+        QFETCH(QString, mode);
+        QFETCH(double, dia);
+        const auto outcome = compute_circle(input("0", "10", "10", "0", "-10", "0", "2", mode));
+        if (dia != 0) {
+            QCOMPARE(outcome.kind, Kind::computed);
+            QCOMPARE(outcome.result.dia, dia);
+            return;
+        }
+        QCOMPARE(outcome.kind, Kind::rejected);
+        QVERIFY(!outcome.arithmetic_failure); // told at start-up too
+        QCOMPARE(outcome.message.title, QStringLiteral("計測モードエラーです"));
+        QVERIFY(outcome.message.prompt.contains(QStringLiteral("「内径計測」")));
+        QVERIFY(outcome.message.prompt.contains(QStringLiteral("「外径計測」")));
+        QCOMPARE(outcome.message.icon, MessageIcon::question);
     }
 
     void rejects_points_that_define_no_circle_data() {
