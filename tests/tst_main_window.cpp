@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -425,6 +426,25 @@ class MainWindowTest : public QObject {
         QCOMPARE(read_bytes(settings_path(f.dir.path())), settings_content(expected));
     }
 
+    // A typed mode that is neither list entry: nothing computed as a shaft,
+    // nothing saved under it.
+    void unknown_mode_is_refused_before_calculating_or_saving() {
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        const QStringList before = f.results();
+        const QString report = f.ui.Text2->toPlainText();
+        f.ui.Combo2->setEditText(QStringLiteral("内径"));
+        f.ui.Text1[6]->setText(QStringLiteral("2"));
+        QTest::mouseClick(f.ui.Command1, Qt::LeftButton);
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QCOMPARE(f.messages.shown.size(), size_t(2));
+        for (const auto& shown : f.messages.shown)
+            QCOMPARE(shown.message.title, QStringLiteral("計測モードエラーです"));
+        QCOMPARE(f.results(), before);
+        QCOMPARE(f.ui.Text2->toPlainText(), report);
+        QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
+    }
+
     void closing_the_window_writes_nothing() {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
@@ -503,6 +523,59 @@ class MainWindowTest : public QObject {
             QCOMPARE(box->text(), kept);
         QCOMPARE(again.Combo1->currentText(), kept);
         QCOMPARE(again.Combo2->currentText(), kept);
+    }
+
+    // The report box holds at most 65,535 characters however the text comes
+    // in, and a record never carries more.
+    void report_box_holds_at_most_65535_characters() {
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        QPlainTextEdit* report = f.ui.Text2;
+        const qsizetype limit = 65535;
+
+        QApplication::clipboard()->setText(QString(1 << 20, u'r'));
+        report->clear();
+        report->paste();
+        QCOMPARE(report->toPlainText(), QString(limit, u'r'));
+        // Full: typing and an input method's text go nowhere; a selection
+        // makes room again.
+        QTest::keyClick(report, Qt::Key_A);
+        QTest::keyClick(report, Qt::Key_Return);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("内径"));
+        QApplication::sendEvent(report, &composed);
+        QCOMPARE(report->toPlainText(), QString(limit, u'r'));
+        QTextCursor cursor = report->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        report->setTextCursor(cursor);
+        QApplication::clipboard()->setText(QStringLiteral("ab\nc"));
+        report->paste();
+        QCOMPARE(report->toPlainText(), QStringLiteral("ab") + QString(limit - 2, u'r'));
+
+        // A surrogate pair is never split at the limit.
+        QApplication::clipboard()->setText(QString(limit - 1, u'r') + QStringLiteral("\U0001F600"));
+        report->clear();
+        report->paste();
+        QCOMPARE(report->toPlainText(), QString(limit - 1, u'r'));
+
+        // A calculation on 32,767-character inputs composes a longer report.
+        const QString zeros(32765, u'0');
+        const QString zero = zeros + QStringLiteral("00"), ten = zeros + QStringLiteral("10");
+        const QStringList inputs{zero, zero, ten, zero, zero, ten};
+        for (int i = 0; i < 6; ++i)
+            f.ui.Text1[size_t(i)]->setText(inputs[i]);
+        QTest::mouseClick(f.ui.Command1, Qt::LeftButton);
+        QVERIFY(f.messages.shown.empty());
+        QCOMPARE(report->toPlainText().size(), limit);
+        QVERIFY(report->toPlainText().startsWith(QStringLiteral("内径計測ﾃﾞｰﾀー\n")));
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        const QByteArray record = read_bytes(record_path(f.dir.path()));
+        // Time stamp, the report with CR LF line ends, the header.
+        const QByteArray stored =
+            encode_cp932(report->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+        QVERIFY(record.contains(stored + "\r\n\r\nVarnelo"));
+        QVERIFY(record.size() < stored.size() + 100);
     }
 
     // A settings file too large to be one: said once, defaults in the window,

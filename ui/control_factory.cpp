@@ -3,6 +3,7 @@
 #include "ui/editable_list.h"
 #include "ui/flat_colour_button.h"
 #include "ui/input_limits.h"
+#include "ui/report_box.h"
 #include "ui/result_label.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ EditableList* make_list(const ControlDefinition& definition, QWidget* parent) {
 }
 
 QPlainTextEdit* make_report_box(QWidget* parent) {
-    auto* report = new QPlainTextEdit(parent);
+    auto* report = new ReportBox(parent);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
     report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -11,6 +11,7 @@
 #include "ui/japanese_font.h"
 #include "ui/locked_save.h"
 #include "ui/message_presenter.h"
+#include "ui/report_box.h"
 #include "ui/result_label.h"
 #include "ui/storage_messages.h"
 
@@ -148,7 +149,7 @@ void Form1::Form_Load() {
         Combo1->addItem(QString::number(i));
     Combo1->set_text(QStringLiteral("4"));
     Combo2->addItem(inner_diameter_mode());
-    Combo2->addItem(QStringLiteral("外径計測"));
+    Combo2->addItem(outer_diameter_mode());
     Combo2->set_text(inner_diameter_mode());
 
     // Creating a missing settings file needs the lock; another program's
@@ -251,7 +252,7 @@ void Form1::apply_display(const ResultDisplay& display) {
     Label15[0]->set_result(display.offset_x);
     Label15[1]->set_result(display.offset_y);
     // The text box takes CR LF as one line break.
-    Text2->setPlainText(display.report);
+    static_cast<ReportBox*>(Text2)->set_report(display.report);
     apply_offset_visibility(display.offsets_visible);
 }
 
@@ -307,6 +308,12 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command5_Click() {
+    // The report names the mode; a record is never stored under a mode the
+    // calculation would refuse.
+    if (auto problem = unknown_mode_message(Combo2->currentText())) {
+        messages_.show_message(*problem);
+        return;
+    }
     QString report = Text2->toPlainText();
     report.replace(u'\n', QStringLiteral("\r\n"));
     // The record carries the moment the operator saved it, however long the

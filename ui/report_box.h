@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace varnelo {
+
+// The report box: a plain text box that holds at most `max_length`
+// characters, like a Windows multi-line edit control, however the text comes
+// in (typed, pasted, dropped, composed by an input method or set by the
+// program). A longer text is cut at the limit, so a record never carries more.
+class ReportBox final : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    static constexpr qsizetype max_length = 65535;
+
+    explicit ReportBox(QWidget* parent = nullptr);
+
+    // Replaces the whole text, cut at the limit.
+    void set_report(const QString& text);
+    // The characters held; a line break counts as one.
+    qsizetype length() const;
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    // How many characters may still be inserted in place of the selection.
+    qsizetype room() const;
+};
+
+} // namespace varnelo
