@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/program_location.h"
+#include "platform/user_data_directory.h"
 #include "storage/cp932_codec.h"
 #include "storage/program_directory.h"
 #include "ui/application_setup.h"
@@ -33,9 +34,13 @@ int main(int argc, char* argv[]) {
     }
 
     varnelo::NativeFileSystem file_system;
-    const varnelo::ProgramDirectoryChoice files =
-        varnelo::choose_program_directory(file_system, executable_dir);
+    const varnelo::ProgramDirectoryChoice files = varnelo::choose_program_directory(
+        file_system, executable_dir, varnelo::user_data_directory());
     varnelo::DialogMessagePresenter messages;
+    if (files.dir.isEmpty()) {
+        messages.show_message(varnelo::no_place_for_files_message());
+        return 1;
+    }
     varnelo::SystemProcessLauncher launcher;
     varnelo::Form1 window(files.dir, {file_system, messages, launcher});
     messages.set_parent(&window);
@@ -45,7 +50,8 @@ int main(int argc, char* argv[]) {
 
     window.Form_Load();
     window.show();
-    if (!files.copied_from.isEmpty())
-        messages.show_message(varnelo::files_moved_message(files.copied_from, files.dir));
+    if (!files.copied.isEmpty() || !files.copy_failures.empty())
+        messages.show_message(varnelo::files_copied_message(executable_dir, files.dir, files.copied,
+                                                            files.copy_failures));
     return app.exec();
 }

@@ -1,8 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace varnelo {
+
+// What kind of failure a system call met, as the shared code and the
+// operator need to tell them apart. POSIX errno values and Windows error
+// codes are different numbers (21 is EISDIR on Linux, ERROR_NOT_READY on
+// Windows), so a code is only ever read through its own platform's table.
+enum class FileErrorKind {
+    // A link, a folder, a device or a FIFO where a stored file belongs.
+    refused_entry,
+    already_exists,
+    disk_full,
+    access_denied,
+    // A drive or network share that is not there or not ready.
+    not_ready,
+    other,
+};
+
+FileErrorKind errno_error_kind(int error_number);
+FileErrorKind windows_error_kind(std::uint32_t code);
 
 // Why a file could not be read or written, for the operator, from the
 // system's error number (errno): Japanese for the failures an operator
@@ -11,5 +30,9 @@ namespace varnelo {
 // system's own text for anything else. The message box that shows it names
 // the file.
 QString file_error_reason(int error_number);
+
+// The same for a Windows error code; `system_text` is the system's own
+// text for it, used for the codes without a Japanese reason here.
+QString windows_error_reason(std::uint32_t code, const QString& system_text);
 
 } // namespace varnelo

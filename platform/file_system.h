@@ -23,6 +23,8 @@
 //
 // Tests derive from NativeFileSystem and override single calls.
 
+#include "platform/file_error_reason.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,11 +37,13 @@ namespace varnelo {
 using NativeHandle = std::intptr_t;
 constexpr NativeHandle invalid_handle = -1;
 
-// A failed call: the system's error number (errno, or GetLastError()) and
-// its text for the operator.
+// A failed call: the system's error number (errno, or GetLastError()), its
+// text for the operator, and its kind, which is what the shared code looks
+// at (the numbers of the two systems overlap).
 struct SystemError {
     int code = 0;
     QString reason;
+    FileErrorKind kind = FileErrorKind::other;
 };
 using SystemStatus = std::optional<SystemError>;
 
@@ -66,6 +70,10 @@ class FileSystem {
     virtual SystemStatus entry_kind(const DirectoryHandle& dir, const QString& name,
                                     EntryKind& kind) = 0;
     virtual SystemStatus list_names(const DirectoryHandle& dir, QStringList& names) = 0;
+    // Whether `name` (not followed through a link) belongs to the user this
+    // process runs as.
+    virtual SystemStatus is_own_entry(const DirectoryHandle& dir, const QString& name,
+                                      bool& own) = 0;
 
     // Opens an existing regular file for reading. A link, a device, a FIFO or
     // a directory is refused without being opened for use.
@@ -113,6 +121,7 @@ class NativeFileSystem : public FileSystem {
     SystemStatus entry_kind(const DirectoryHandle& dir, const QString& name,
                             EntryKind& kind) override;
     SystemStatus list_names(const DirectoryHandle& dir, QStringList& names) override;
+    SystemStatus is_own_entry(const DirectoryHandle& dir, const QString& name, bool& own) override;
     SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
                                   NativeHandle& file) override;
     SystemStatus create_new(const DirectoryHandle& dir, const QString& name,

@@ -15,7 +15,7 @@ namespace varnelo {
 namespace {
 
 SystemError error_from(int code) {
-    return {code, file_error_reason(code)};
+    return {code, file_error_reason(code), errno_error_kind(code)};
 }
 
 SystemStatus last_error() {
@@ -137,6 +137,15 @@ SystemStatus NativeFileSystem::list_names(const DirectoryHandle& dir, QStringLis
     closedir(stream);
     if (code != 0)
         return error_from(code);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::is_own_entry(const DirectoryHandle& dir, const QString& name,
+                                            bool& own) {
+    struct stat st {};
+    if (fstatat(fd(dir.handle), encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_error();
+    own = st.st_uid == geteuid();
     return std::nullopt;
 }
 

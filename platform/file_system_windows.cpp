@@ -7,23 +7,18 @@
 #include "platform/file_system.h"
 
 #include <QDir>
-#include <cerrno>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+#include <memory>
 
 namespace varnelo {
 
 namespace {
 
-// The codes that the shared code looks at (EEXIST, EINVAL, EISDIR) are given
-// as errno values; every other failure keeps GetLastError()'s code and text.
 SystemError error_from(DWORD code) {
-    switch (code) {
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return {EEXIST, qt_error_string(int(code))};
-    default:
-        return {int(code), qt_error_string(int(code))};
-    }
+    return {int(code), windows_error_reason(code, qt_error_string(int(code))),
+            windows_error_kind(code)};
 }
 
 SystemStatus last_error() {
@@ -31,8 +26,10 @@ SystemStatus last_error() {
 }
 
 // Something other than an ordinary file stands where one was expected.
-SystemError refused(int code) {
-    return {code, qt_error_string(int(code == EISDIR ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED))};
+SystemError refused(bool directory) {
+    SystemError error = error_from(directory ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED);
+    error.kind = FileErrorKind::refused_entry;
+    return error;
 }
 
 HANDLE win(NativeHandle handle) {
@@ -63,7 +60,7 @@ SystemStatus keep_if_regular(HANDLE opened, NativeHandle& file) {
         (info.dwFileAttributes & not_regular) != 0) {
         const bool directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         CloseHandle(opened);
-        return refused(directory ? EISDIR : EINVAL);
+        return refused(directory);
     }
     file = native(opened);
     return std::nullopt;
@@ -151,6 +148,48 @@ SystemStatus NativeFileSystem::list_names(const DirectoryHandle& dir, QStringLis
     FindClose(search);
     if (code != ERROR_NO_MORE_FILES)
         return error_from(code);
+    return std::nullopt;
+}
+
+namespace {
+
+// The process token's information of `kind` (TOKEN_USER, TOKEN_OWNER).
+std::unique_ptr<char[]> token_information(TOKEN_INFORMATION_CLASS kind) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    auto buffer = std::make_unique<char[]>(size ? size : 1);
+    const bool got = size != 0 && GetTokenInformation(token, kind, buffer.get(), size, &size);
+    CloseHandle(token);
+    return got ? std::move(buffer) : nullptr;
+}
+
+} // namespace
+
+SystemStatus NativeFileSystem::is_own_entry(const DirectoryHandle& dir, const QString& name,
+                                            bool& own) {
+    const HANDLE opened =
+        CreateFileW(wide_in(dir, name).c_str(), READ_CONTROL, share_all, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return last_error();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD code = GetSecurityInfo(opened, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                       nullptr, nullptr, nullptr, &descriptor);
+    CloseHandle(opened);
+    if (code != ERROR_SUCCESS)
+        return error_from(code);
+    // Files an administrator makes may belong to the token's default owner
+    // (the Administrators group) rather than to the user.
+    const auto user = token_information(TokenUser);
+    const auto default_owner = token_information(TokenOwner);
+    own = (user && EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid)) ||
+          (default_owner &&
+           EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(default_owner.get())->Owner));
+    LocalFree(descriptor);
     return std::nullopt;
 }
 
@@ -250,7 +289,7 @@ SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const 
     if (auto error = entry_kind(dir, name, kind))
         return error;
     if (kind == EntryKind::other)
-        return refused(EINVAL);
+        return refused(false);
     return open_regular(dir, name, GENERIC_READ, OPEN_ALWAYS, file);
 }
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cerrno>
+#include <QScopeGuard>
 
 namespace varnelo {
 
@@ -18,6 +18,10 @@ const QString not_a_regular_file =
 const QString lock_busy =
     QStringLiteral("ほかの Varnelo がこのフォルダーのファイルを保存中のため、保存できませんでした。"
                    "しばらく待ってからもう一度お試しください。");
+
+// Temporary files carry a marker no person would put in a file name, so
+// that the clean-up at start can never take one of the operator's files.
+const QString temporary_marker = QStringLiteral(".varnelo-tmp-");
 
 QString join(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
@@ -110,11 +114,11 @@ StorageStatus AtomicFileWriter::open() {
             return failure(stored_file_error(path(), *error).reason);
     }
     for (int attempt = 0;; ++attempt) {
-        temporary_name_ = name_ + QLatin1Char('.') + random_suffix();
+        temporary_name_ = QLatin1Char('.') + name_ + temporary_marker + random_suffix();
         auto error = fs.create_new(dir_.handle(), temporary_name_, new_);
         if (!error)
             break;
-        if (error->code != EEXIST || attempt == 100)
+        if (error->kind != FileErrorKind::already_exists || attempt == 100)
             return failure(*error);
     }
     // Before any content is written, so the new file is never more open than
@@ -180,8 +184,7 @@ StorageStatus AtomicFileWriter::commit() {
 }
 
 StorageError stored_file_error(const QString& path, const SystemError& error) {
-    const bool refused = error.code == EINVAL || error.code == ELOOP || error.code == EISDIR;
-    return {path, refused ? not_a_regular_file : error.reason};
+    return {path, error.kind == FileErrorKind::refused_entry ? not_a_regular_file : error.reason};
 }
 
 StorageStatus write_whole_file(FileSystem& fs, const QString& dir, const QString& name,
@@ -212,26 +215,28 @@ StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
     for (const QString& name : stored_names)
         escaped << QRegularExpression::escape(name);
     const QRegularExpression temporary(
-        QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(QLatin1Char('|'))));
+        QStringLiteral("^\\.(%1)%2[A-Za-z0-9]{6}$")
+            .arg(escaped.join(QLatin1Char('|')), QRegularExpression::escape(temporary_marker)));
+    DirectoryHandle handle{invalid_handle, dir};
+    if (auto error = fs.open_directory(dir, handle.handle))
+        return StorageError{dir, error->reason};
+    const auto close_directory = qScopeGuard([&] { (void)fs.close_directory(handle.handle); });
     QStringList names;
-    {
-        DirectoryHandle handle{invalid_handle, dir};
-        if (auto error = fs.open_directory(dir, handle.handle))
-            return StorageError{dir, error->reason};
-        const auto error = fs.list_names(handle, names);
-        (void)fs.close_directory(handle.handle);
-        if (error)
-            return StorageError{dir, error->reason};
-    }
+    if (auto error = fs.list_names(handle, names))
+        return StorageError{dir, error->reason};
     names = names.filter(temporary);
     if (names.isEmpty())
         return std::nullopt; // the usual case: no need to create the lock file
+    // A save that holds the lock may be writing one of them: then they are
+    // left for the next start, which need not wait for it.
     LockedDirectory locked(fs);
     if (auto error = locked.open(dir, dir))
-        return error;
+        return error->in_use ? std::nullopt : StorageStatus(error);
     for (const QString& name : std::as_const(names)) {
         EntryKind kind = EntryKind::missing;
-        if (fs.entry_kind(locked.handle(), name, kind) || kind != EntryKind::regular)
+        bool own = false;
+        if (fs.entry_kind(locked.handle(), name, kind) || kind != EntryKind::regular ||
+            fs.is_own_entry(locked.handle(), name, own) || !own)
             continue;
         if (auto error = fs.remove(locked.handle(), name))
             return StorageError{join(dir, name), error->reason};

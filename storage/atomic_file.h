@@ -97,9 +97,10 @@ StorageError stored_file_error(const QString& path, const SystemError& error);
 [[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir,
                                               const QString& name, EntryKind& kind);
 
-// Removes what a save that was killed may have left: the temporary files of
-// `stored_names` ("name.XXXXXX"), which no other save can be writing while
-// the lock is held.
+// Removes what a save that was killed may have left: this user's temporary
+// files of `stored_names` (".name.varnelo-tmp-XXXXXX"), only while no save
+// holds the lock (else they stay for the next start). No other name is ever
+// removed.
 [[nodiscard]] StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
                                                          const QStringList& stored_names);
 

@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QScopeGuard>
 #include <memory>
 
 namespace varnelo {
@@ -27,51 +27,67 @@ EntryKind kind_in(FileSystem& fs, const QString& dir, const QString& name) {
     return kind;
 }
 
-// Streams `name` from `from` into `to`, unchanged.
-bool copy_stored_file(FileSystem& fs, const QString& from, const QString& to, const QString& name) {
+// Streams `name` from `from` into `to`, unchanged, unless `to` has one by
+// now; `copied` tells which.
+StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QString& to,
+                               const QString& name, bool& copied) {
+    copied = false;
+    const QString source_path = QDir(from).filePath(name);
     DirectoryHandle source{invalid_handle, from};
-    if (fs.open_directory(from, source.handle))
-        return false;
+    if (auto error = fs.open_directory(from, source.handle))
+        return StorageError{source_path, error->reason};
+    const auto close_directory = qScopeGuard([&] { (void)fs.close_directory(source.handle); });
     NativeHandle file = invalid_handle;
-    bool copied = false;
-    if (!fs.open_for_reading(source, name, file)) {
-        AtomicFileWriter out(fs, to, name);
-        copied = !out.open() && !out.has_old_file();
-        constexpr qint64 piece = 1 << 20;
-        const std::unique_ptr<char[]> buffer(new char[piece]);
-        while (copied) {
-            qint64 got = 0;
-            copied = !fs.read(file, buffer.get(), piece, got);
-            if (!copied || got == 0)
-                break;
-            copied = !out.write(buffer.get(), got);
-        }
-        copied = copied && !out.commit();
-        (void)fs.close(file);
+    if (auto error = fs.open_for_reading(source, name, file))
+        return stored_file_error(source_path, *error);
+    const auto close_file = qScopeGuard([&] { (void)fs.close(file); });
+    AtomicFileWriter out(fs, to, name);
+    if (auto error = out.open())
+        return error;
+    if (out.has_old_file())
+        return std::nullopt; // never over a file that is there
+    constexpr qint64 piece = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[piece]);
+    for (;;) {
+        qint64 got = 0;
+        if (auto error = fs.read(file, buffer.get(), piece, got))
+            return StorageError{source_path, error->reason};
+        if (got == 0)
+            break;
+        if (auto error = out.write(buffer.get(), got))
+            return error;
     }
-    (void)fs.close_directory(source.handle);
-    return copied;
+    if (auto error = out.commit())
+        return error;
+    copied = true;
+    return std::nullopt;
 }
 
 } // namespace
 
-ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir) {
+ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
+                                                const QString& user_dir) {
     ProgramDirectoryChoice choice;
     if (!executable_dir.isEmpty() && !is_system_directory(executable_dir) &&
         fs.can_create_files_in(executable_dir)) {
         choice.dir = executable_dir;
     } else {
-        choice.dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        choice.per_user = true;
+        choice.dir = user_dir;
+        if (choice.dir.isEmpty())
+            return choice;
         QDir().mkpath(choice.dir);
-        bool fresh = true;
-        for (const QString& name : stored_names())
-            fresh = fresh && kind_in(fs, choice.dir, name) == EntryKind::missing;
-        if (fresh && !executable_dir.isEmpty()) {
-            for (const QString& name : stored_names()) {
-                if (kind_in(fs, executable_dir, name) == EntryKind::regular &&
-                    copy_stored_file(fs, executable_dir, choice.dir, name))
-                    choice.copied_from = executable_dir;
-            }
+        // File by file, so that a copy that failed is tried again at the next
+        // start, while a file the per-user folder has is the operator's.
+        for (const QString& name : stored_names()) {
+            if (executable_dir.isEmpty() || kind_in(fs, choice.dir, name) != EntryKind::missing ||
+                kind_in(fs, executable_dir, name) != EntryKind::regular)
+                continue;
+            bool copied = false;
+            if (auto error = copy_stored_file(fs, executable_dir, choice.dir, name, copied))
+                choice.copy_failures.push_back(*error);
+            else if (copied)
+                choice.copied << name;
         }
     }
     (void)remove_stale_temporary_files(fs, choice.dir, stored_names());

@@ -1,26 +1,36 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "storage/storage_error.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace varnelo {
 
 struct ProgramDirectoryChoice {
-    // Holds both stored files.
+    // Holds both stored files. Empty when the program's directory cannot be
+    // used and there is no per-user folder either: no place for the files.
     QString dir;
-    // Set at the one start that copied the stored files into `dir` from the
-    // program's own directory, which could not be used.
-    QString copied_from;
+    // `dir` is the per-user folder, not the program's own directory.
+    bool per_user = false;
+    // What this start copied from the program's directory into the per-user
+    // folder (file names), and the copies that failed (file and reason);
+    // these are tried again at the next start.
+    QStringList copied;
+    std::vector<StorageError> copy_failures;
 };
 
 // The directory that holds both stored files: the program's own directory
 // `executable_dir` (see executable_directory()) when files can be created
 // there and it is not an installed copy's system directory; otherwise the
-// user's application data directory, created when missing, never the working
-// directory. When that per-user directory is first used while the program's
-// directory holds stored files, they are copied over byte for byte. Stale
+// per-user folder `user_dir` (see user_data_directory()), created when
+// missing, never the working directory. A stored file that the per-user
+// folder lacks while the program's directory has it is copied over byte for
+// byte; a file already there is never copied over. This user's stale
 // temporary files of a killed save are removed from the chosen directory.
-ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir);
+ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
+                                                const QString& user_dir);
 
 } // namespace varnelo

@@ -1,13 +1,21 @@
 #include "platform/file_system.h"
+#include "platform/user_data_directory.h"
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using namespace varnelo;
 
@@ -19,16 +27,36 @@ QStringList entries(const QString& dir) {
 }
 
 // A program directory that refuses new files, as a read-only mount does
-// (the tests run as root, who may write anywhere else).
+// (the tests run as root, who may write anywhere else); writes to the
+// temporary files of `fail_writes_to` fail as on a full disk.
 class ReadOnlyDirectory final : public NativeFileSystem {
   public:
     explicit ReadOnlyDirectory(QString dir) : dir_(std::move(dir)) {}
     bool can_create_files_in(const QString& path) override {
         return path != dir_ && NativeFileSystem::can_create_files_in(path);
     }
+    SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
+                            NativeHandle& file) override {
+        auto error = NativeFileSystem::create_new(dir, name, file);
+        if (!error && !fail_writes_to.isEmpty() && name.contains(fail_writes_to))
+            failing_ = file;
+        return error;
+    }
+    SystemStatus write(NativeHandle file, const char* data, qint64 size) override {
+        if (file == failing_)
+            return SystemError{ENOSPC, QStringLiteral("ディスクの空き容量が足りません。")};
+        return NativeFileSystem::write(file, data, size);
+    }
+    SystemStatus close(NativeHandle file) override {
+        if (file == failing_)
+            failing_ = invalid_handle;
+        return NativeFileSystem::close(file);
+    }
+    QString fail_writes_to;
 
   private:
     QString dir_;
+    NativeHandle failing_ = invalid_handle;
 };
 
 } // namespace
@@ -36,15 +64,15 @@ class ReadOnlyDirectory final : public NativeFileSystem {
 class ProgramDirectoryTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { QVERIFY(home_.isValid()); }
     void init() { QDir(user_data()).removeRecursively(); }
-    void cleanupTestCase() { QDir(user_data()).removeRecursively(); }
 
     void writable_program_directory_is_used_and_left_clean() {
         QTemporaryDir dir;
-        const ProgramDirectoryChoice choice = choose_program_directory(fs, dir.path());
+        const ProgramDirectoryChoice choice = choose_program_directory(fs_, dir.path(), user_data());
         QCOMPARE(choice.dir, dir.path());
-        QVERIFY(choice.copied_from.isEmpty());
+        QVERIFY(!choice.per_user);
+        QVERIFY(choice.copied.isEmpty());
         QCOMPARE(entries(dir.path()), QStringList{});
     }
 
@@ -65,10 +93,12 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(write_bytes(dir.filePath(QStringLiteral("file")), "x"));
         if (!executable_dir.isEmpty() && !executable_dir.startsWith(u'/'))
             executable_dir = dir.filePath(executable_dir);
-        const ProgramDirectoryChoice choice = choose_program_directory(fs, executable_dir);
+        const ProgramDirectoryChoice choice = choose_program_directory(fs_, executable_dir, user_data());
         QCOMPARE(choice.dir, user_data());
+        QVERIFY(choice.per_user);
         QVERIFY(QFileInfo(choice.dir).isDir());
-        QVERIFY(choice.copied_from.isEmpty());
+        QVERIFY(choice.copied.isEmpty());
+        QVERIFY(choice.copy_failures.empty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/usr/bin/zofspcalc.ini")));
     }
 
@@ -80,44 +110,175 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(write_bytes(record_path(dir.path()), records));
         ReadOnlyDirectory read_only(dir.path());
 
-        const ProgramDirectoryChoice first = choose_program_directory(read_only, dir.path());
+        const ProgramDirectoryChoice first =
+            choose_program_directory(read_only, dir.path(), user_data());
         QCOMPARE(first.dir, user_data());
-        QCOMPARE(first.copied_from, dir.path());
+        QCOMPARE(first.copied,
+                 (QStringList{QStringLiteral("zofspcalc.ini"), QStringLiteral("sp-dbase.txt")}));
+        QVERIFY(first.copy_failures.empty());
         QCOMPARE(read_bytes(settings_path(first.dir)), settings);
         QCOMPARE(read_bytes(record_path(first.dir)), records);
 
         // From now on the per-user files are the operator's: never copied over again.
         QVERIFY(write_bytes(record_path(first.dir), "newer"));
-        const ProgramDirectoryChoice second = choose_program_directory(read_only, dir.path());
+        const ProgramDirectoryChoice second =
+            choose_program_directory(read_only, dir.path(), user_data());
         QCOMPARE(second.dir, user_data());
-        QVERIFY(second.copied_from.isEmpty());
+        QVERIFY(second.copied.isEmpty());
         QCOMPARE(read_bytes(record_path(first.dir)), QByteArray("newer"));
         QCOMPARE(read_bytes(settings_path(dir.path())), settings);
     }
 
-    void stale_temporary_files_are_removed_at_start() {
+    // A copy that fails is told with the file and the reason, and tried
+    // again at the next start; what was copied is never copied over.
+    void failed_copy_is_told_and_tried_again() {
         QTemporaryDir dir;
-        const QStringList stale{QStringLiteral("sp-dbase.txt.Ab3xYz"),
-                                QStringLiteral("zofspcalc.ini.000000")};
-        const QStringList kept{QStringLiteral("notes.txt"), QStringLiteral("sp-dbase.txt"),
-                               QStringLiteral("sp-dbase.txt.bak"),
-                               QStringLiteral("zofspcalc.ini.1234567")};
-        for (const QString& name : stale + kept)
-            QVERIFY(write_bytes(dir.filePath(name), "x"));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sp-dbase.txt.dirABC")));
+        QVERIFY(dir.isValid());
+        QVERIFY(write_bytes(settings_path(dir.path()), "settings\r\n"));
+        QVERIFY(write_bytes(record_path(dir.path()), "records\r\n"));
+        ReadOnlyDirectory read_only(dir.path());
+        read_only.fail_writes_to = QStringLiteral("sp-dbase.txt");
+        {
+            const ProgramDirectoryChoice first =
+                choose_program_directory(read_only, dir.path(), user_data());
+            QCOMPARE(first.copied, QStringList{QStringLiteral("zofspcalc.ini")});
+            QCOMPARE(first.copy_failures.size(), size_t(1));
+            QCOMPARE(first.copy_failures[0].path, record_path(user_data()));
+            QVERIFY(!first.copy_failures[0].reason.isEmpty());
+            QVERIFY(!QFileInfo::exists(record_path(user_data())));
+        }
+        QVERIFY(write_bytes(settings_path(user_data()), "the operator's\r\n"));
+        read_only.fail_writes_to.clear();
+        const ProgramDirectoryChoice second =
+            choose_program_directory(read_only, dir.path(), user_data());
+        QCOMPARE(second.copied, QStringList{QStringLiteral("sp-dbase.txt")});
+        QVERIFY(second.copy_failures.empty());
+        QCOMPARE(read_bytes(record_path(user_data())), QByteArray("records\r\n"));
+        QCOMPARE(read_bytes(settings_path(user_data())), QByteArray("the operator's\r\n"));
+    }
 
-        QCOMPARE(choose_program_directory(fs, dir.path()).dir, dir.path());
+    void no_place_for_the_files_without_a_user_folder() {
+        const ProgramDirectoryChoice choice = choose_program_directory(fs_, QString(), QString());
+        QVERIFY(choice.dir.isEmpty());
+        QVERIFY(choice.per_user);
+    }
+
+#ifdef Q_OS_UNIX
+    // The per-user folder as the XDG base directory rules say: a relative or
+    // empty XDG_DATA_HOME is ignored; without an absolute HOME there is none.
+    void user_folder_follows_the_xdg_rules_data() {
+        QTest::addColumn<QByteArray>("xdg_data_home");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("expected");
+        const QByteArray unset("<unset>");
+        QTest::newRow("XDG_DATA_HOME absolute")
+            << QByteArray("/srv/data/") << QByteArray("/home/op")
+            << QStringLiteral("/srv/data/varnelo");
+        QTest::newRow("XDG_DATA_HOME relative") << QByteArray("data") << QByteArray("/home/op")
+                                                << QStringLiteral("/home/op/.local/share/varnelo");
+        QTest::newRow("XDG_DATA_HOME empty") << QByteArray("") << QByteArray("/home/op")
+                                             << QStringLiteral("/home/op/.local/share/varnelo");
+        QTest::newRow("XDG_DATA_HOME unset")
+            << unset << QByteArray("/home/op") << QStringLiteral("/home/op/.local/share/varnelo");
+        QTest::newRow("HOME unset") << unset << unset << QString();
+        QTest::newRow("HOME empty") << unset << QByteArray("") << QString();
+        QTest::newRow("HOME relative") << QByteArray("data") << QByteArray("op") << QString();
+        QTest::newRow("XDG_DATA_HOME absolute without HOME")
+            << QByteArray("/srv/data") << unset << QStringLiteral("/srv/data/varnelo");
+    }
+    void user_folder_follows_the_xdg_rules() {
+        QFETCH(QByteArray, xdg_data_home);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, expected);
+        const QByteArray saved_xdg = qgetenv("XDG_DATA_HOME"), saved_home = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", saved_xdg);
+            qputenv("HOME", saved_home);
+        });
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value == "<unset>")
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("XDG_DATA_HOME", xdg_data_home);
+        set("HOME", home);
+        QCOMPARE(user_data_directory(), expected);
+    }
+#endif
+
+    // The operator's own copies and other users' files stay, whatever their
+    // names; only this user's temporary files of a killed save go.
+    void only_our_stale_temporary_files_are_removed_at_start() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList operators_files{QStringLiteral("sp-dbase.txt.backup"),
+                                          QStringLiteral("sp-dbase.txt.202501"),
+                                          QStringLiteral("zofspcalc.ini.backup"),
+                                          QStringLiteral("sp-dbase.txt.bak"),
+                                          QStringLiteral("zofspcalc.ini.orig"),
+                                          QStringLiteral("sp-dbase.txt.Ab3xYz"),
+                                          QStringLiteral("zofspcalc.ini.000000"),
+                                          QStringLiteral("sp-dbase.txt"),
+                                          QStringLiteral("notes.txt"),
+                                          QStringLiteral(".sp-dbase.txt.varnelo-tmp-1234567"),
+                                          QStringLiteral("sp-dbase.txt.varnelo-tmp-Ab3xYz")};
+        for (const QString& name : operators_files)
+            QVERIFY(write_bytes(dir.filePath(name), name.toUtf8() + "\r\n\x93\xe0"));
+        const QString ours = QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ab3xYz");
+        QVERIFY(write_bytes(dir.filePath(ours), "half a record"));
+        QVERIFY(
+            write_bytes(dir.filePath(QStringLiteral(".zofspcalc.ini.varnelo-tmp-000000")), "x"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")));
+        QStringList kept =
+            operators_files + QStringList{QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")};
+#ifdef Q_OS_UNIX
+        // Another user's file of our temporary name, in a shared folder.
+        const QString theirs = QStringLiteral(".zofspcalc.ini.varnelo-tmp-xyz789");
+        QVERIFY(write_bytes(dir.filePath(theirs), "theirs"));
+        if (::geteuid() == 0 &&
+            ::chown(QFile::encodeName(dir.filePath(theirs)).constData(), 65534, 65534) == 0)
+            kept << theirs;
+        else
+            QVERIFY(QFile::remove(dir.filePath(theirs)));
+#endif
+
+        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
         QStringList left = entries(dir.path());
         left.removeOne(QStringLiteral("varnelo.lock"));
-        QStringList expected = kept + QStringList{QStringLiteral("sp-dbase.txt.dirABC")};
-        expected.sort();
-        QCOMPARE(left, expected);
+        kept.sort();
+        QCOMPARE(left, kept);
+        for (const QString& name : operators_files)
+            QCOMPARE(read_bytes(dir.filePath(name)), name.toUtf8() + "\r\n\x93\xe0");
     }
 
-  private:
-    static QString user_data() {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#ifdef Q_OS_UNIX
+    // A save in progress may be writing it: the next start removes it.
+    void temporary_files_stay_while_a_save_holds_the_lock() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ours = dir.filePath(QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ab3xYz"));
+        QVERIFY(write_bytes(ours, "being written"));
+        QFile lock(dir.filePath(QStringLiteral("varnelo.lock")));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        QElapsedTimer started;
+        started.start();
+        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
+        QVERIFY2(started.elapsed() < 1000, "start-up waited for the lock");
+        QCOMPARE(read_bytes(ours), QByteArray("being written"));
+        lock.close();
+        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
+        QVERIFY(!QFileInfo::exists(ours));
     }
+#endif
+
+  private:
+    QString user_data() const {
+        return home_.filePath(QStringLiteral("data/varnelo"));
+    }
+    QTemporaryDir home_;
+    NativeFileSystem fs_;
 };
 
 QTEST_GUILESS_MAIN(ProgramDirectoryTest)

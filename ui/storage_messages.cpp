@@ -4,13 +4,34 @@
 
 namespace varnelo {
 
-ValidationMessage files_moved_message(const QString& from, const QString& to) {
-    return {QStringLiteral("プログラムのフォルダーには保存できないため、設定ファイルと記録ファイル"
-                           "を次のフォルダーにコピーしました。これからはこちらに保存します。\n\n"
-                           "保存先: ") +
-                QDir::toNativeSeparators(to) + QStringLiteral("\nコピー元: ") +
-                QDir::toNativeSeparators(from),
-            QStringLiteral("保存先のフォルダー"), MessageIcon::none};
+ValidationMessage files_copied_message(const QString& from, const QString& to,
+                                       const QStringList& copied,
+                                       const std::vector<StorageError>& failures) {
+    QString prompt = QStringLiteral("プログラムのフォルダーには保存できないため、"
+                                    "次のフォルダーに保存します。\n\n保存先: ") +
+                     QDir::toNativeSeparators(to) + QStringLiteral("\nコピー元: ") +
+                     QDir::toNativeSeparators(from);
+    if (!copied.isEmpty())
+        prompt += QStringLiteral("\n\nコピーしたファイル: ") + copied.join(QStringLiteral("、"));
+    for (const StorageError& failure : failures) {
+        prompt += QStringLiteral("\n\nコピーできなかったファイル: ") +
+                  QDir::toNativeSeparators(failure.path);
+        if (!failure.reason.isEmpty())
+            prompt += QStringLiteral("\n理由: ") + failure.reason;
+    }
+    if (!failures.empty())
+        prompt +=
+            QStringLiteral("\n\nコピーできなかったファイルは、次の起動時にもう一度コピーします。");
+    return {prompt, QStringLiteral("保存先のフォルダー"),
+            failures.empty() ? MessageIcon::none : MessageIcon::warning};
+}
+
+ValidationMessage no_place_for_files_message() {
+    return {QStringLiteral(
+                "設定ファイルと記録ファイルを保存する場所がないため、Varnelo を起動できません。\n"
+                "プログラムのフォルダーには保存できず、ホームフォルダー (環境変数 HOME) "
+                "も設定されていません。"),
+            QStringLiteral("保存先のフォルダー"), MessageIcon::warning};
 }
 
 ValidationMessage settings_damaged_message(const QString& path) {

@@ -1,12 +1,24 @@
 #pragma once
 
 #include "core/message.h"
+#include "storage/storage_error.h"
+
+#include <QStringList>
+#include <vector>
 
 namespace varnelo {
 
-// Told once, at the start that copied the stored files from the program's
-// own directory `from`, which cannot be used, into the per-user `to`.
-ValidationMessage files_moved_message(const QString& from, const QString& to);
+// Told at a start that copied stored files from the program's own directory
+// `from`, which cannot be used, into the per-user folder `to`: which files
+// were copied (names), and which could not be, with the reason; those are
+// tried again at the next start.
+ValidationMessage files_copied_message(const QString& from, const QString& to,
+                                       const QStringList& copied,
+                                       const std::vector<StorageError>& failures);
+
+// Told when neither the program's directory nor a per-user folder can hold
+// the files (no home folder): the program cannot start.
+ValidationMessage no_place_for_files_message();
 
 // Told at start-up when the settings file at `path` is too large to be one:
 // the window starts with the default values and the file stays as it is
