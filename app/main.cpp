@@ -42,7 +42,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     varnelo::SystemProcessLauncher launcher;
-    varnelo::Form1 window(files.dir, {file_system, messages, launcher});
+    varnelo::FormServices services{file_system, messages, launcher};
+    services.files_in_user_folder = files.per_user;
+    varnelo::Form1 window(files.dir, services);
     messages.set_parent(&window);
     QObject::connect(
         &window, &varnelo::Form1::exit_requested, &app, [] { QCoreApplication::exit(0); },

@@ -105,11 +105,14 @@ class FileSystem {
     virtual SystemStatus sync_directory(const DirectoryHandle& dir) = 0;
     virtual SystemStatus remove(const DirectoryHandle& dir, const QString& name) = 0;
 
-    // Opens (creating it when missing) a regular file that only serves as a
-    // lock, and tries to lock it exclusively without waiting. The lock ends
-    // when the handle is closed or the process ends, however it ends.
+    // Opens for writing (creating it when missing) a regular file that only
+    // serves as a lock. Only those who may write the stored files may open
+    // it: it grants reading only where it grants writing, as the stored file
+    // `like` does (0644 gives 0600, a group's 0664 gives 0660), or as new
+    // files do when `like` is missing. The lock ends when the handle is
+    // closed or the process ends, however it ends.
     virtual SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
-                                        NativeHandle& file) = 0;
+                                        const QString& like, NativeHandle& file) = 0;
     virtual SystemStatus try_lock(NativeHandle file, bool& locked) = 0;
 };
 
@@ -138,7 +141,7 @@ class NativeFileSystem : public FileSystem {
     SystemStatus sync_directory(const DirectoryHandle& dir) override;
     SystemStatus remove(const DirectoryHandle& dir, const QString& name) override;
     SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
-                                NativeHandle& file) override;
+                                const QString& like, NativeHandle& file) override;
     SystemStatus try_lock(NativeHandle file, bool& locked) override;
 };
 

@@ -256,25 +256,61 @@ SystemStatus NativeFileSystem::remove(const DirectoryHandle& dir, const QString&
     return std::nullopt;
 }
 
+namespace {
+
+// Read permission only where there is write permission: a flock() through a
+// descriptor opened for reading blocks writers as well as one opened for
+// writing, so whoever may not write must not open the lock at all.
+mode_t lock_mode(mode_t mode) {
+    const mode_t write = mode & 0222;
+    return write | (write << 1);
+}
+
+} // namespace
+
 SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
-                                              NativeHandle& file) {
+                                              const QString& like, NativeHandle& file) {
     EntryKind kind = EntryKind::missing;
     if (auto error = entry_kind(dir, name, kind))
         return error;
     if (kind == EntryKind::other)
         return error_from(EINVAL);
     if (kind == EntryKind::missing) {
-        // Reading is enough to lock; O_EXCL refuses a link planted meanwhile.
+        // Created with write permission only (what the umask leaves of it),
+        // so that nobody can open it for reading before its mode is set.
+        // O_EXCL refuses a link planted meanwhile.
         const int created = openat(fd(dir.handle), encoded(name).constData(),
-                                   O_RDONLY | O_CREAT | O_EXCL | safe_open_flags, 0666);
+                                   O_RDWR | O_CREAT | O_EXCL | safe_open_flags, 0222);
         if (created >= 0) {
+            struct stat own {
+            }, stored{};
+            const bool has_model = !like.isEmpty() &&
+                                   fstatat(fd(dir.handle), encoded(like).constData(), &stored,
+                                           AT_SYMLINK_NOFOLLOW) == 0 &&
+                                   S_ISREG(stored.st_mode);
+            if (has_model)
+                (void)fchown(created, uid_t(-1), stored.st_gid); // a group the stored files share
+            if (fstat(created, &own) != 0 ||
+                fchmod(created, lock_mode(has_model ? stored.st_mode : own.st_mode)) != 0) {
+                const int code = errno;
+                ::close(created);
+                (void)unlinkat(fd(dir.handle), encoded(name).constData(), 0);
+                return error_from(code);
+            }
             file = created;
             return std::nullopt;
         }
         if (errno != EEXIST)
             return last_error();
     }
-    return open_regular(dir, name, O_RDONLY, file);
+    if (auto error = open_regular(dir, name, O_RDWR, file))
+        return error;
+    // A lock file of an earlier version granted reading to everyone.
+    struct stat st {};
+    if (fstat(fd(file), &st) == 0 && st.st_uid == geteuid() &&
+        lock_mode(st.st_mode) != (st.st_mode & 0777))
+        (void)fchmod(fd(file), lock_mode(st.st_mode));
+    return std::nullopt;
 }
 
 SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {

@@ -284,13 +284,15 @@ SystemStatus NativeFileSystem::remove(const DirectoryHandle& dir, const QString&
 }
 
 SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
-                                              NativeHandle& file) {
+                                              const QString&, NativeHandle& file) {
     EntryKind kind = EntryKind::missing;
     if (auto error = entry_kind(dir, name, kind))
         return error;
     if (kind == EntryKind::other)
         return refused(false);
-    return open_regular(dir, name, GENERIC_READ, OPEN_ALWAYS, file);
+    // For writing: whoever may only read the folder cannot hold the lock.
+    // The file's access list is the folder's, as the stored files' is.
+    return open_regular(dir, name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, file);
 }
 
 SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {

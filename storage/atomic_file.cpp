@@ -1,6 +1,7 @@
 #include "storage/atomic_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,9 +16,11 @@ constexpr qint64 writeback_step = 8 << 20;
 const QString not_a_regular_file =
     QStringLiteral("通常のファイルではありません（リンク、フォルダー、デバイスなど）。"
                    "安全のため読み書きしません。");
+// Whoever holds the lock, a Varnelo or any other program: the operator can
+// only wait, or find that program.
 const QString lock_busy =
-    QStringLiteral("ほかの Varnelo がこのフォルダーのファイルを保存中のため、保存できませんでした。"
-                   "しばらく待ってからもう一度お試しください。");
+    QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
+                   "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %1)");
 
 // Temporary files carry a marker no person would put in a file name, so
 // that the clean-up at start can never take one of the operator's files.
@@ -53,13 +56,16 @@ StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_pa
     dir_.path = dir;
     if (auto error = fs_.open_directory(dir, dir_.handle))
         return StorageError{stored_path, error->reason};
-    if (auto error = fs_.open_lock_file(dir_, lock_file_name, lock_))
+    const QString stored_name = QFileInfo(stored_path).fileName();
+    if (auto error = fs_.open_lock_file(dir_, lock_file_name, stored_name, lock_))
         return stored_file_error(join(dir, lock_file_name), *error);
     bool locked = false;
     if (auto error = fs_.try_lock(lock_, locked))
         return StorageError{join(dir, lock_file_name), error->reason};
     if (!locked)
-        return StorageError{stored_path, lock_busy, /*in_use=*/true};
+        return StorageError{stored_path,
+                            lock_busy.arg(QDir::toNativeSeparators(join(dir, lock_file_name))),
+                            /*in_use=*/true};
     return std::nullopt;
 }
 
@@ -230,7 +236,7 @@ StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
     // A save that holds the lock may be writing one of them: then they are
     // left for the next start, which need not wait for it.
     LockedDirectory locked(fs);
-    if (auto error = locked.open(dir, dir))
+    if (auto error = locked.open(dir, join(dir, stored_names.value(0))))
         return error->in_use ? std::nullopt : StorageStatus(error);
     for (const QString& name : std::as_const(names)) {
         EntryKind kind = EntryKind::missing;

@@ -7,12 +7,17 @@
 #include "tests/support/test_files.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <array>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +154,83 @@ class ConcurrencyTest : public QObject {
                 last[0] == QStringLiteral("B-%1").arg(saves_per_process - 1));
         qInfo("2 processes x %d settings saves: %d reads meanwhile, each a whole file",
               saves_per_process, reads);
+    }
+
+    // The lock file grants reading only where it grants writing, as the
+    // stored files do: flock() through a read-only descriptor would block
+    // every writer.
+    void lock_file_is_open_only_to_writers_data() {
+        QTest::addColumn<int>("umask_bits");
+        QTest::addColumn<int>("record_mode");   // 0: no record file yet
+        QTest::addColumn<int>("old_lock_mode"); // 0: no lock file yet
+        QTest::addColumn<int>("lock_mode");
+        QTest::newRow("new folder, umask 022") << 022 << 0 << 0 << 0600;
+        QTest::newRow("new folder, group umask 002") << 002 << 0 << 0 << 0660;
+        QTest::newRow("records 0644") << 022 << 0644 << 0 << 0600;
+        QTest::newRow("group-shared records 0664") << 022 << 0664 << 0 << 0660;
+        QTest::newRow("an earlier version's lock 0644") << 022 << 0644 << 0644 << 0600;
+    }
+    void lock_file_is_open_only_to_writers() {
+        QFETCH(int, umask_bits);
+        QFETCH(int, record_mode);
+        QFETCH(int, old_lock_mode);
+        QFETCH(int, lock_mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray record = QFile::encodeName(record_path(dir.path()));
+        const QByteArray lock = QFile::encodeName(dir.filePath(QStringLiteral("varnelo.lock")));
+        if (record_mode) {
+            QVERIFY(write_bytes(record_path(dir.path()), "header\r\n"));
+            QCOMPARE(::chmod(record.constData(), mode_t(record_mode)), 0);
+        }
+        if (old_lock_mode) {
+            QVERIFY(write_bytes(QFile::decodeName(lock), ""));
+            QCOMPARE(::chmod(lock.constData(), mode_t(old_lock_mode)), 0);
+        }
+        const mode_t previous = ::umask(mode_t(umask_bits));
+        const StorageStatus saved = append_record(fs, dir.path(), QStringLiteral("R"), save_time);
+        ::umask(previous);
+        QVERIFY(!saved);
+        struct stat st {};
+        QCOMPARE(::stat(lock.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), lock_mode);
+    }
+
+    // A user who may read the folder but not write it cannot hold the lock,
+    // so everyone else's saves go on.
+    void reader_without_write_permission_cannot_hold_the_lock() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("first"), save_time));
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QByteArray lock = QFile::encodeName(dir.filePath(QStringLiteral("varnelo.lock")));
+        int channel[2];
+        QCOMPARE(::pipe(channel), 0);
+        const pid_t reader = fork();
+        if (reader == 0) {
+            ::close(channel[0]);
+            char held = '0';
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                const int opened = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+                if (opened >= 0 && ::flock(opened, LOCK_EX | LOCK_NB) == 0)
+                    held = '1';
+            }
+            (void)!::write(channel[1], &held, 1);
+            ::sleep(10); // holds whatever it got until it is ended
+            _exit(0);
+        }
+        ::close(channel[1]);
+        char held = 0;
+        QCOMPARE(::read(channel[0], &held, 1), ssize_t(1));
+        ::close(channel[0]);
+        const StorageStatus saved =
+            append_record(fs, dir.path(), QStringLiteral("second"), save_time);
+        ::kill(reader, SIGKILL);
+        ::waitpid(reader, nullptr, 0);
+        QCOMPARE(held, '0');
+        QVERIFY2(!saved, saved ? qPrintable(saved->reason) : "");
     }
 };
 

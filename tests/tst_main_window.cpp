@@ -324,6 +324,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(offsets(f), all_offsets_shown);
     }
 
+    // In the operator's own folder the confirmation names it: the records
+    // are not where the program is.
+    void save_in_the_user_folder_names_it() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        NativeFileSystem files;
+        RecordingPresenter messages;
+        RecordingLauncher launcher;
+        FormServices services{files, messages, launcher};
+        services.files_in_user_folder = true;
+        Form1 form(dir.path(), services);
+        form.Form_Load();
+        messages.shown.clear(); // the missing-input message of a fresh start
+        QTest::mouseClick(FormControls(form).Command5, Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].message.prompt,
+                 QStringLiteral("計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
+                     QDir::toNativeSeparators(dir.path()));
+        QVERIFY(QFileInfo::exists(record_path(dir.path())));
+    }
+
     void save_record_writes_report_and_confirms() {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
@@ -651,7 +672,13 @@ class MainWindowTest : public QObject {
             return;
         }
         QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
-        QVERIFY2(m.prompt.contains(QStringLiteral("ほかの Varnelo")), qPrintable(m.prompt));
+        // Whoever holds it: told as a program using the file, never as a
+        // Varnelo saving, and naming the lock file.
+        QVERIFY2(m.prompt.contains(QStringLiteral("ほかのプログラムがこのファイルを使用中")),
+                 qPrintable(m.prompt));
+        QVERIFY(!m.prompt.contains(QStringLiteral("Varnelo")));
+        QVERIFY(m.prompt.contains(
+            QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("varnelo.lock")))));
         QVERIFY(m.prompt.contains(QDir::toNativeSeparators(record_path(f.dir.path()))));
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
         QVERIFY(f.form->isVisible());

@@ -43,7 +43,8 @@ constexpr qreal smallest_result_font = 8;
 Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* parent)
     : QWidget(parent), program_dir_(program_dir), files_(services.files),
       messages_(services.messages), launcher_(services.launcher),
-      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)) {
+      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)),
+      files_in_user_folder_(services.files_in_user_folder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));
@@ -327,10 +328,16 @@ void Form1::Command5_Click() {
                     QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"), *failed);
                 return;
             }
-            messages_.show_message(
-                {QStringLiteral(
-                     "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
-                 QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+            // The program's folder is where the operator looks for the
+            // records; any other folder is named.
+            const QString saved =
+                files_in_user_folder_
+                    ? QStringLiteral(
+                          "計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
+                          QDir::toNativeSeparators(program_dir_)
+                    : QStringLiteral(
+                          "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
+            messages_.show_message({saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
         });
 }
 

@@ -33,6 +33,9 @@ struct FormServices {
     // How long a save waits for another save in the same folder before it is
     // reported; the window keeps painting meanwhile.
     std::chrono::milliseconds lock_wait{5000};
+    // The stored files are in the operator's own folder, not in the
+    // program's: the save's confirmation names it.
+    bool files_in_user_folder = false;
 };
 
 // The program's one window: the inputs, the results, and every command.
@@ -121,6 +124,7 @@ class Form1 final : public QWidget {
     MessagePresenter& messages_;
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
+    bool files_in_user_folder_ = false;
     bool opening_viewer_ = false;
 };
 
