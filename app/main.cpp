@@ -9,6 +9,7 @@
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
+#include "ui/scrollable_window.h"
 #include "ui/storage_messages.h"
 
 #include <QApplication>
@@ -45,13 +46,14 @@ int main(int argc, char* argv[]) {
     varnelo::FormServices services{file_system, messages, launcher};
     services.files_in_user_folder = files.per_user;
     varnelo::Form1 window(files.dir, services);
+    varnelo::ScrollableWindow on_screen(window);
     messages.set_parent(&window);
     QObject::connect(
         &window, &varnelo::Form1::exit_requested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
 
     window.Form_Load();
-    window.show();
+    on_screen.show();
     if (!files.copied.isEmpty() || !files.copy_failures.empty())
         messages.show_message(varnelo::files_copied_message(executable_dir, files.dir, files.copied,
                                                             files.copy_failures));

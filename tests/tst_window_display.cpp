@@ -472,7 +472,8 @@ class WindowDisplayTest : public QObject {
 
     void screen_readers_name_every_number() {
         WindowFixture w(small_circle_settings());
-        const QStringList boxes{"x1", "y1", "x2", "y2", "x3", "y3", u"接触子直径"_qs};
+        const QStringList boxes{u"計測値 x1"_qs, u"計測値 y1"_qs, u"計測値 x2"_qs, u"計測値 y2"_qs,
+                                u"計測値 x3"_qs, u"計測値 y3"_qs, u"接触子直径"_qs};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(w.ui.Text1[size_t(i)]->accessibleName(), boxes[i]);
         QCOMPARE(w.ui.Label5->accessibleName(), u"中心X"_qs);

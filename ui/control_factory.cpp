@@ -2,6 +2,8 @@
 
 #include "ui/editable_list.h"
 #include "ui/flat_colour_button.h"
+#include "ui/focus_mark.h"
+#include "ui/input_box.h"
 #include "ui/input_limits.h"
 #include "ui/report_box.h"
 #include "ui/result_label.h"
@@ -14,6 +16,10 @@
 #include <QPushButton>
 
 namespace varnelo {
+
+QColor button_face() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 namespace {
 
@@ -29,11 +35,15 @@ template <class Label> Label* make_label(const ControlDefinition& definition, QW
     if (definition.text_colour)
         palette.setColor(QPalette::WindowText, QColor(*definition.text_colour));
     label->setPalette(palette);
+    // A label named for screen readers shows a value: the value is told as
+    // its description, after the name.
+    if (!definition.accessible_name.isEmpty())
+        label->setAccessibleDescription(definition.caption.toString());
     return label;
 }
 
 QLineEdit* make_input_box(const ControlDefinition& definition, QWidget* parent) {
-    auto* box = new QLineEdit(definition.caption.toString(), parent);
+    auto* box = new InputBox(definition.caption.toString(), parent);
     box->setMaxLength(input_box_limit);
     QPalette palette = box->palette();
     if (definition.back_colour)
@@ -66,13 +76,7 @@ QPlainTextEdit* make_report_box(QWidget* parent) {
     return report;
 }
 
-} // namespace
-
-QColor button_face() {
-    return QApplication::palette().color(QPalette::Button);
-}
-
-QWidget* make_control(const ControlDefinition& definition, QWidget* parent) {
+QWidget* make_bare_control(const ControlDefinition& definition, QWidget* parent) {
     switch (definition.kind) {
     case ControlKind::label:
         return make_label<QLabel>(definition, parent);
@@ -92,6 +96,16 @@ QWidget* make_control(const ControlDefinition& definition, QWidget* parent) {
         return make_report_box(parent);
     }
     Q_UNREACHABLE();
+}
+
+} // namespace
+
+QWidget* make_control(const ControlDefinition& definition, QWidget* parent) {
+    QWidget* control = make_bare_control(definition, parent);
+    // Every control the keyboard reaches shows clearly that it has the focus.
+    if (control->focusPolicy() & Qt::TabFocus)
+        FocusMark::attach(control);
+    return control;
 }
 
 } // namespace varnelo

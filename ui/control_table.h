@@ -44,7 +44,10 @@ struct ControlDefinition {
     std::optional<QRgb> text_colour = {};
     FontSpec font = {};
     bool centred = false;
-    // What a screen reader calls a box or label whose caption does not say it.
+    // What a screen reader calls a control whose caption does not say what
+    // it is for, in Japanese like every text of the window. A value (a
+    // number, the chosen entry) never goes into the name: it stays the
+    // control's value, text or description.
     QStringView accessible_name = {};
 };
 

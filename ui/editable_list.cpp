@@ -1,13 +1,17 @@
 #include "ui/editable_list.h"
 
+#include "ui/input_box.h"
 #include "ui/input_limits.h"
+#include "ui/list_accessibility.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 
 namespace varnelo {
 
 EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
+    install_list_accessibility();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert); // typed texts never join the list
     // An editable QComboBox treats a typed text that matches an entry as a
@@ -51,6 +55,12 @@ void EditableList::wheelEvent(QWheelEvent* event) {
         QComboBox::wheelEvent(event);
     else
         event->ignore();
+}
+
+void EditableList::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (focus_leaves_for_good(event->reason()))
+        lineEdit()->setCursorPosition(0);
 }
 
 } // namespace varnelo

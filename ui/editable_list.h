@@ -9,7 +9,8 @@ namespace varnelo {
 // typed it or picked it: the arrow keys and the open list step from the entry
 // shown, and a text that matches no entry leaves no entry current. Only a
 // pick from the list counts as activation; typed texts never join the list.
-// The mouse wheel changes it only while it has the keyboard focus.
+// The mouse wheel changes it only while it has the keyboard focus. Like the
+// input boxes, it shows the start of its text when the operator leaves it.
 class EditableList final : public QComboBox {
     Q_OBJECT
   public:
@@ -20,6 +21,7 @@ class EditableList final : public QComboBox {
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void follow_text();

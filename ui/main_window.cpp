@@ -199,7 +199,7 @@ void Form1::apply_settings_line(int index, const QString& text) {
             for (ResultLabel* result : {Label5, Label6, Label7})
                 result->set_chosen_point_size(points);
         }
-        Label12->setText(text);
+        show_font_size_text(text);
         if (usable) {
             for (ResultLabel* offset : Label15)
                 offset->set_chosen_point_size(points);
@@ -297,7 +297,13 @@ void Form1::step_result_font_size(qreal step, bool allowed) {
         Label5->set_chosen_point_size(Label5->chosen_point_size() + step);
     for (ResultLabel* follower : {Label6, Label7, Label15[0], Label15[1]})
         follower->set_chosen_point_size(Label5->chosen_point_size());
-    Label12->setText(number_text(float(Label5->chosen_point_size())));
+    show_font_size_text(number_text(float(Label5->chosen_point_size())));
+}
+
+void Form1::show_font_size_text(const QString& text) {
+    Label12->setText(text);
+    // Its accessible name says what the number is; the number is told apart.
+    Label12->setAccessibleDescription(text);
 }
 
 void Form1::Command3_Click() {

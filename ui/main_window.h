@@ -101,6 +101,7 @@ class Form1 final : public QWidget {
     void apply_offset_visibility(bool shown);
     void apply_display(const ResultDisplay& display);
     void step_result_font_size(qreal step, bool allowed);
+    void show_font_size_text(const QString& text);
     void paint_offset_toggle();
     void show_storage_error(const QString& what, const StorageError& error);
     void viewer_opened(const ViewerOutcome& outcome);

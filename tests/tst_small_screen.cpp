@@ -1,0 +1,183 @@
+// The window on screens of every size and scale: the designed form where it
+// fits, scroll bars where it does not, every control reachable.
+#include "tests/support/window_fixture.h"
+#include "ui/scrollable_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+using namespace varnelo;
+
+namespace {
+
+// The screens the test platform offers, side by side: the size in device
+// pixels and the scale, as the operators' screens are.
+struct TestScreen {
+    const char* name;
+    int width, height;
+    double scale;
+};
+constexpr TestScreen test_screens[] = {
+    {"designed 1280x1024 at 100%", 1280, 1024, 1.0}, {"netbook 1024x600 at 100%", 1024, 600, 1.0},
+    {"laptop 1366x768 at 100%", 1366, 768, 1.0},     {"full HD 1920x1080 at 150%", 1920, 1080, 1.5},
+    {"QHD 2560x1440 at 200%", 2560, 1440, 2.0},
+};
+
+// The offscreen platform reads its screens from a file named in the
+// platform's options, which are separated by colons: the path must be
+// relative, so that no drive letter splits it.
+QByteArray offscreen_platform_with_test_screens(const QTemporaryDir& dir) {
+    QByteArray screens;
+    int left = 0;
+    for (const TestScreen& s : test_screens) {
+        if (!screens.isEmpty())
+            screens += ",";
+        // Scaled as on X11: by the screen's logical dots per inch.
+        screens += QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, )"
+                                  R"("height": %4, "logicalDpi": %5, "dpr": 1})")
+                       .arg(QLatin1String(s.name))
+                       .arg(left)
+                       .arg(s.width)
+                       .arg(s.height)
+                       .arg(qRound(96 * s.scale))
+                       .toUtf8();
+        left += s.width;
+    }
+    const QString path = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("{\"screens\": [" + screens + "]}") < 0)
+        qFatal("cannot write the test screens");
+    return "offscreen:configfile=" + QDir::current().relativeFilePath(path).toUtf8();
+}
+
+QScreen* screen_named(const QString& name) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+// The form in its window on one screen, at the first start.
+struct Window : WindowFixture {
+    explicit Window(QScreen* screen) : window(std::make_unique<ScrollableWindow>(*form)) {
+        window->setScreen(screen);
+        window->move(screen->availableGeometry().topLeft() + QPoint(40, 40));
+    }
+    [[nodiscard]] bool load_and_show() {
+        if (!settings_written)
+            return false;
+        form->Form_Load();
+        window->show();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+    // Where a control lies in the visible part of the window.
+    QRect shown_rect(const QWidget* control) const {
+        return QRect(control->mapTo(window->viewport(), QPoint(0, 0)), control->size());
+    }
+
+    std::unique_ptr<ScrollableWindow> window;
+};
+
+const QSize designed_form(473, 761); // 7095 x 11415 twips
+
+} // namespace
+
+class SmallScreenTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void window_size_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("size");
+        const QSize content(473, 761);
+        QTest::newRow("room to spare") << QSize(1272, 990) << content;
+        QTest::newRow("exactly the room") << content << content;
+        QTest::newRow("too low: a vertical bar beside") << QSize(1358, 740) << QSize(473 + 16, 740);
+        QTest::newRow("too low and the bar too wide") << QSize(480, 500) << QSize(480, 500);
+        QTest::newRow("too narrow: a horizontal bar below") << QSize(400, 900) << QSize(400, 777);
+        QTest::newRow("too narrow, and the bar too low") << QSize(400, 770) << QSize(400, 770);
+        QTest::newRow("too small both ways") << QSize(300, 200) << QSize(300, 200);
+    }
+    void window_size() {
+        QFETCH(QSize, room);
+        QFETCH(QSize, size);
+        QCOMPARE(scrolling_window_size(QSize(473, 761), room, 16), size);
+    }
+
+    void every_control_is_reachable_on_every_screen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("fits");
+        for (const TestScreen& s : test_screens)
+            QTest::newRow(s.name) << QString::fromLatin1(s.name)
+                                  << (s.height / s.scale >= designed_form.height() + 4);
+    }
+    void every_control_is_reachable_on_every_screen() {
+        QFETCH(QString, screen);
+        QFETCH(bool, fits);
+        QScreen* on = screen_named(screen);
+        QVERIFY(on);
+        Window w(on);
+        QVERIFY(w.load_and_show());
+        QCOMPARE(w.window->screen(), on);
+        QVERIFY2(on->availableGeometry().contains(w.window->frameGeometry()),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(w.window->frameGeometry().x())
+                                .arg(w.window->frameGeometry().y())
+                                .arg(w.window->frameGeometry().width())
+                                .arg(w.window->frameGeometry().height())));
+        // The form itself is as designed, whatever the window around it.
+        QCOMPARE(w.form->size(), designed_form);
+        QCOMPARE(w.form->findChild<QWidget*>(u"Command2"_qs)->geometry(), QRect(32, 496, 417, 49));
+        QCOMPARE(w.window->verticalScrollBar()->isVisible(), !fits);
+        QVERIFY(!w.window->horizontalScrollBar()->isVisible());
+        if (fits) {
+            QCOMPARE(w.window->size(), designed_form);
+            return;
+        }
+
+        // The keyboard brings every control into view, the exit button too.
+        for (const char* name : {"Command2", "Text1(0)", "Text2", "Command7", "Combo2"}) {
+            auto* control = w.form->findChild<QWidget*>(QString::fromLatin1(name));
+            control->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY2(w.window->viewport()->rect().contains(w.shown_rect(control)), name);
+        }
+        // So does Tab, through the whole order and round to the first box.
+        QWidget* first = w.form->findChild<QWidget*>(u"Text1(0)"_qs);
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        for (int stop = 0; stop < 17; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(w.form->isAncestorOf(focused));
+            QTRY_VERIFY(w.window->viewport()->rect().contains(w.shown_rect(focused)));
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        // The mouse wheel scrolls the form.
+        QScrollBar* bar = w.window->verticalScrollBar();
+        bar->setValue(0);
+        const QPointF at(w.window->viewport()->rect().center());
+        QWheelEvent wheel(at, w.window->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.window->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir screens(QStringLiteral("small-screen-XXXXXX"));
+    if (!screens.isValid())
+        qFatal("cannot make a directory for the test screens");
+    qputenv("QT_QPA_PLATFORM", offscreen_platform_with_test_screens(screens));
+    QApplication app(argc, argv);
+    SmallScreenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_small_screen.moc"
