@@ -233,6 +233,9 @@ class WindowAccessTest : public QObject {
         }
         // The values are told as values: the entry shown, the text typed.
         QCOMPARE(accessible(w.control(u"Combo2"_qs), QAccessible::Value), u"内径計測"_qs);
+        // Where the caret is, in a list's edit field, the list's name is told too.
+        QCOMPARE(accessible(w.control<QComboBox>(u"Combo2"_qs)->lineEdit(), QAccessible::Name),
+                 u"測定モード"_qs);
         QCOMPARE(accessible(w.control(u"Combo1"_qs), QAccessible::Value), u"3"_qs);
         QCOMPARE(accessible(w.control(u"Text1(2)"_qs), QAccessible::Value), u"10"_qs);
         // The font size the buttons change is told after its name.

@@ -64,6 +64,8 @@ template <class Button> Button* make_button(const ControlDefinition& definition,
 EditableList* make_list(const ControlDefinition& definition, QWidget* parent) {
     auto* list = new EditableList(parent);
     list->set_text(definition.caption.toString());
+    // The caret is in the edit field: a screen reader there says the list's name.
+    list->lineEdit()->setAccessibleName(definition.accessible_name.toString());
     return list;
 }
 
