@@ -14,4 +14,8 @@ QString executable_directory();
 // program file is: no place for one user's settings, whoever runs it.
 bool is_system_directory(const QString& dir);
 
+// How the operator finds the program's manual: its manual page on Linux,
+// the read-me beside the program on Windows.
+QString manual_reference();
+
 } // namespace varnelo

@@ -40,4 +40,8 @@ bool is_system_directory(const QString& dir) {
     return false;
 }
 
+QString manual_reference() {
+    return QStringLiteral("man varnelo");
+}
+
 } // namespace varnelo

@@ -32,4 +32,8 @@ bool is_system_directory(const QString&) {
     return false;
 }
 
+QString manual_reference() {
+    return QStringLiteral("readme.txt");
+}
+
 } // namespace varnelo

@@ -1,0 +1,33 @@
+#include "platform/standard_output.h"
+
+#include <QByteArray>
+#include <windows.h>
+
+namespace varnelo {
+
+bool write_standard_output(const QString& text) {
+    // A window program has no console of its own: a redirected output takes
+    // UTF-8 bytes, a console the program was started from takes UTF-16.
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const DWORD type = out && out != INVALID_HANDLE_VALUE ? GetFileType(out) : FILE_TYPE_UNKNOWN;
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+            return false;
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        const bool ok = WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()),
+                                      DWORD(text.size()), &written, nullptr) &&
+                        written == DWORD(text.size());
+        CloseHandle(out);
+        return ok;
+    }
+    const QByteArray bytes = text.toUtf8();
+    DWORD written = 0;
+    return WriteFile(out, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+           written == DWORD(bytes.size());
+}
+
+} // namespace varnelo
