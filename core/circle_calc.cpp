@@ -1,6 +1,7 @@
 #include "core/circle_calc.h"
 
 #include "core/numeric_text.h"
+#include "core/places_rounder.h"
 
 #include <QStringBuilder>
 
@@ -194,27 +195,6 @@ CalculationOutcome compute_circle(const MeasurementInput& in) {
 
 namespace {
 
-// The powers depend on the number of places only, so one calculation works
-// them out once for all five values; every step stays the same.
-class PlacesRounder {
-  public:
-    explicit PlacesRounder(double places)
-        : half_(std::pow(0.1, places + 1) * 5), scale_(std::pow(10.0, places)) {}
-    double operator()(double value) const {
-        const double s = value + half_;
-        const double q = s * scale_;
-        const double f = std::floor(q);
-        return f / scale_;
-    }
-    // False when a power of ten for these places leaves the range of a
-    // double (400 or -400 places): no value can be rounded then.
-    bool usable() const { return std::isfinite(half_) && std::isfinite(scale_) && scale_ != 0; }
-
-  private:
-    double half_;
-    double scale_;
-};
-
 // Names what could not be rounded: the number of places itself, or else the
 // first result too large to round to that many places (a huge tip diameter
 // makes only the diameter overflow).
@@ -250,14 +230,6 @@ std::optional<ValidationMessage> rounding_failure(const QString& places_text,
     return std::nullopt;
 }
 
-} // namespace
-
-double round_to_places(double value, double places) {
-    return PlacesRounder(places)(value);
-}
-
-namespace {
-
 struct ResultTexts {
     QString cx, cy, dia, ox, oy;
 };
@@ -285,10 +257,6 @@ QString report_from_texts(const MeasurementInput& in, const ResultTexts& t, bool
 }
 
 } // namespace
-
-QString compose_report(const MeasurementInput& in, const CircleResult& rounded, bool shown) {
-    return report_from_texts(in, texts_of(rounded), shown);
-}
 
 RoundingOutcome round_and_report(const MeasurementInput& in, const CircleResult& unrounded,
                                  bool shown) {

@@ -91,12 +91,6 @@ std::optional<ValidationMessage> unknown_mode_message(const QString& mode);
 
 CalculationOutcome compute_circle(const MeasurementInput& input);
 
-// Rounds halves upwards: floor((v + 5·0.1^(N+1)) · 10^N) / 10^N.
-double round_to_places(double value, double places);
-
-// The report text; `rounded` holds the rounded results.
-QString compose_report(const MeasurementInput& input, const CircleResult& rounded, bool shown);
-
 RoundingOutcome round_and_report(const MeasurementInput& input, const CircleResult& unrounded,
                                  bool shown);
 

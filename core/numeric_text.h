@@ -16,10 +16,6 @@ namespace varnelo {
 // as their ASCII forms.
 std::optional<double> parse_numeric_text(QStringView text);
 
-inline bool is_numeric_text(QStringView text) {
-    return parse_numeric_text(text).has_value();
-}
-
 // The general number-to-text conversion: at most 15 significant digits, '.'
 // as separator, no trailing zeros, a leading "0" below 1, "-" for negatives,
 // exponent form ("1E+16", "1E-05") for very large or small magnitudes.

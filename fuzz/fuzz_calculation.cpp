@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(d.report.contains(QStringLiteral("直径:") + d.diameter));
         require(d.offsets_visible == shown);
     } else if (!rounded.failure) {
-        require(!is_numeric_text(in.decimal_places));
+        require(!parse_numeric_text(in.decimal_places));
     }
     return 0;
 }

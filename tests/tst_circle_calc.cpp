@@ -1,4 +1,5 @@
 #include "core/circle_calc.h"
+#include "core/places_rounder.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/message_icon_metatype.h"
 
@@ -158,6 +159,15 @@ class CircleCalcTest : public QObject {
         QTest::newRow("missing y3 only")
             << input("0", "0", "1", "1", "2", "", "6") << int(Kind::missing_input) << missing
             << QString() << MessageIcon::none;
+        // Each coordinate alone empty, the others a valid circle.
+        const char* const coordinates[] = {"x1", "y1", "x2", "y2", "x3", "y3"};
+        for (int empty = 0; empty < 6; ++empty) {
+            QString texts[] = {"0", "0", "10", "0", "0", "10"};
+            texts[empty].clear();
+            QTest::addRow("only %s empty", coordinates[empty])
+                << input(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], "6")
+                << int(Kind::missing_input) << missing << QString() << MessageIcon::none;
+        }
         QTest::newRow("spaces are not missing but not numeric")
             << input(" ", "0", "1", "1", "2", "3", "6") << rejected
             << QStringLiteral("X１に数字を認識できません") << chars << MessageIcon::question;
@@ -295,7 +305,7 @@ class CircleCalcTest : public QObject {
         QFETCH(double, value);
         QFETCH(double, places);
         QFETCH(double, expected);
-        QCOMPARE(round_to_places(value, places), expected);
+        QCOMPARE(PlacesRounder(places)(value), expected);
     }
 
     void fractional_places_follow_the_formula() {
@@ -303,7 +313,7 @@ class CircleCalcTest : public QObject {
         // floor((1.2345 + 5 * 0.1^2.5) * 10^1.5) / 10^1.5 = 39 / 10^1.5,
         // worked to 50 digits: 1.23328828746566793947956848..., whose
         // nearest double is this one.
-        QVERIFY(same_bits(round_to_places(1.2345, 1.5), 0x1.3bb8c7fd3473bp+0));
+        QVERIFY(same_bits(PlacesRounder(1.5)(1.2345), 0x1.3bb8c7fd3473bp+0));
     }
 
     void composes_report_data() {
@@ -352,17 +362,21 @@ class CircleCalcTest : public QObject {
         QVERIFY(!d.report.endsWith(u'\n'));
     }
 
+    // Centre (5, 5), traced diameter 2·√50 = 14.1421356..., plus the tip 0.5,
+    // to three places: 14.642.
     void report_shows_inputs_as_typed_and_rounded_results() {
         const auto in = input("0", "0", "10", "0", "0", "10", "0.5");
-        const CircleResult rounded{5, 5, 14.642, -5, 5};
-        QCOMPARE(compose_report(in, rounded, true),
-                 QStringLiteral("内径計測ﾃﾞｰﾀー\r\n"
-                                "計測値  x1:0\t    y1:0\r\n"
-                                "計測値  x2:10\t    y2:0\r\n"
-                                "計測値  x3:0\t    y3:10\r\n"
-                                "計測子  径:0.5\r\n"
-                                "中心計算結果\tx:5\ty:5\t直径:14.642\r\n"
-                                "新x3座標値:-5\t新y3座標値:5"));
+        const auto computed = compute_circle(in);
+        QCOMPARE(computed.kind, Kind::computed);
+        const auto outcome = round_and_report(in, computed.result, true);
+        QVERIFY(outcome.display);
+        QCOMPARE(outcome.display->report, QStringLiteral("内径計測ﾃﾞｰﾀー\r\n"
+                                                         "計測値  x1:0\t    y1:0\r\n"
+                                                         "計測値  x2:10\t    y2:0\r\n"
+                                                         "計測値  x3:0\t    y3:10\r\n"
+                                                         "計測子  径:0.5\r\n"
+                                                         "中心計算結果\tx:5\ty:5\t直径:14.642\r\n"
+                                                         "新x3座標値:-5\t新y3座標値:5"));
     }
 
     // Centre (5, 5), diameter 2·√50 = 14.1421356237309505; the rounded
