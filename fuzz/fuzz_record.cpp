@@ -4,6 +4,7 @@
 #include "fuzz_input.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
+#include "tests/support/save_times.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(file.open(QIODevice::WriteOnly));
         require(file.write(old) == old.size());
     }
-    const QDateTime now(QDate(2026, 12, 12), QTime(9, 5, 7));
     NativeFileSystem fs;
-    require(!append_record(fs, dir, report, now));
+    require(!append_record(fs, dir, report, save_time));
 
     QFile result(path);
     require(result.open(QIODevice::ReadOnly));

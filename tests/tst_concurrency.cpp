@@ -4,6 +4,7 @@
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@ using namespace varnelo;
 namespace {
 
 constexpr int saves_per_process = 500;
-const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 
 // Runs `save(i)` for i = 0 .. saves_per_process - 1 in a child process;
 // the child's exit status is the number of saves that reported a failure.
@@ -78,6 +78,7 @@ class ConcurrencyTest : public QObject {
   private slots:
     void concurrent_record_saves_lose_nothing() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QString path = dir.path();
         QElapsedTimer timer;
         timer.start();
@@ -116,6 +117,7 @@ class ConcurrencyTest : public QObject {
     // Readers meanwhile only ever see one whole file from one save.
     void concurrent_settings_saves_never_tear() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QString path = dir.path();
         QVERIFY(!write_settings(fs, path, values_of('A', 0)));
         std::array<pid_t, 2> children{};

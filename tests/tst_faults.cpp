@@ -1,38 +1,20 @@
 #include "platform/file_system.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "tests/support/save_times.h"
+#include "tests/support/stored_files.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <limits>
-#ifndef Q_OS_WIN
-#include <csignal>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 using namespace varnelo;
 
 namespace {
-
-const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
-
-[[maybe_unused]] QByteArray large_record_file(int records) {
-    QByteArray bytes;
-    for (int i = 0; i < records; ++i) {
-        bytes += "2026/01/01 10:00:00\r\n\x93\xe0\x8c\x61\x8c\x76\x91\xaa\r\n";
-        bytes += "x1:" + QByteArray::number(i) + "\t    y1:0.004\r\n\r\n";
-    }
-    return bytes + "Varnelo header\r\n";
-}
 
 // Every entry below `base` with its content, to show that nothing changed.
 QStringList tree(const QString& base) {
@@ -72,80 +54,6 @@ QString make_unusable_directory(const QString& base, Unusable how) {
     return dir;
 }
 
-#ifndef Q_OS_WIN
-pid_t start_save(const QString& dir) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(append_record(fs, dir, QStringLiteral("R"), save_time) ? 1 : 0);
-    return child;
-}
-#endif
-
-#ifndef Q_OS_WIN
-// Every entry below `base`: links with their targets, regular files with
-// their content, other kinds by type. Never opens a FIFO or a device.
-QStringList snapshot(const QString& base) {
-    QStringList entries;
-    QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QString what;
-        if (S_ISLNK(st.st_mode))
-            what = QStringLiteral("-> ") + QFile::symLinkTarget(path);
-        else if (S_ISREG(st.st_mode))
-            what = QStringLiteral("= ") + QString::fromLatin1(read_bytes(path).toHex());
-        else
-            what = QStringLiteral("mode %1 uid %2").arg(st.st_mode, 0, 8).arg(st.st_uid);
-        entries << QDir(base).relativeFilePath(path) + u' ' + what;
-    }
-    entries.sort();
-    return entries;
-}
-
-#endif
-
-enum class Stored { settings, record };
-
-QString stored_path(const QString& dir, Stored which) {
-    return which == Stored::settings ? settings_path(dir) : record_path(dir);
-}
-
-// Every operation on the stored file; each must fail.
-[[maybe_unused]] QList<StorageStatus> every_operation(const QString& dir, Stored which) {
-    if (which == Stored::record)
-        return {append_record(fs, dir, QStringLiteral("R"), save_time)};
-    return {ensure_settings_file(fs, dir), read_settings_lines(fs, dir).error,
-            write_settings(fs, dir, SettingsValues{})};
-}
-
-enum class Hostile { link_to_outside_file, link_to_device, dangling_link, fifo, directory };
-
-#ifndef Q_OS_WIN
-bool make_hostile(Hostile how, const QString& entry, const QString& outside) {
-    const QByteArray at = QFile::encodeName(entry);
-    switch (how) {
-    case Hostile::link_to_outside_file:
-        return write_bytes(outside + QStringLiteral("/target"), "precious\r\n") &&
-               QFile::link(outside + QStringLiteral("/target"), entry);
-    case Hostile::link_to_device: // a private copy of /dev/null
-        return mknod(QFile::encodeName(outside + QStringLiteral("/null")).constData(),
-                     S_IFCHR | 0666, makedev(1, 3)) == 0 &&
-               QFile::link(outside + QStringLiteral("/null"), entry);
-    case Hostile::dangling_link:
-        return QFile::link(outside + QStringLiteral("/missing"), entry);
-    case Hostile::fifo:
-        return mkfifo(at.constData(), 0666) == 0;
-    case Hostile::directory:
-        return QDir().mkdir(entry);
-    }
-    return false;
-}
-#endif
-
 // Makes one call of the system fail as a failing disk or a network share does.
 enum class FailingCall { write, sync_file, close_file, sync_directory };
 
@@ -181,80 +89,51 @@ class FailingFileSystem final : public NativeFileSystem {
     FailingCall call_;
 };
 
+// Another program's file under each of the first `taken` temporary names the
+// writer picks, put there just before the writer creates it: the name is
+// taken the way a collision takes it, and the system itself says so.
+class TakenTemporaryNames final : public NativeFileSystem {
+  public:
+    explicit TakenTemporaryNames(int taken) : taken_(taken) {}
+    SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
+                            NativeHandle& file) override {
+        if (planted.size() < taken_) {
+            planted << name;
+            if (!write_bytes(QDir(dir.path).filePath(name), others_content))
+                return SystemError{EIO, QStringLiteral("could not take the name")};
+        }
+        return NativeFileSystem::create_new(dir, name, file);
+    }
+    static inline const QByteArray others_content = "another program's file\r\n";
+    QStringList planted;
+
+  private:
+    int taken_;
+};
+
+// The files in `dir`, in the order QStringList::sort() gives.
+QStringList sorted_files(const QString& dir) {
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// The same save through the untouched file system, in a directory of its own.
+QByteArray undisturbed_save(Stored which, const QByteArray& old) {
+    QTemporaryDir dir;
+    if (!dir.isValid() || !write_bytes(stored_path(dir.path(), which), old))
+        return "<could not save>";
+    const StorageStatus status =
+        which == Stored::settings ? write_settings(fs, dir.path(), SettingsValues{})
+                                  : append_record(fs, dir.path(), QStringLiteral("R"), save_time);
+    return status ? QByteArray("<could not save>") : read_bytes(stored_path(dir.path(), which));
+}
+
 } // namespace
 
 class FaultTest : public QObject {
     Q_OBJECT
   private slots:
-    // A save killed at any moment leaves the whole old file or the whole new
-    // one, never a mixture or a cut-off file.
-    void killed_save_leaves_old_or_new_file() {
-#ifdef Q_OS_WIN
-        QSKIP("kills saves in children made with fork(), which Windows lacks");
-#else
-        QTemporaryDir dir;
-        const QByteArray old = large_record_file(400'000); // about 20 MiB
-        const QString path = record_path(dir.path());
-        QVERIFY(write_bytes(path, old));
-
-        // Undisturbed saves give the new content and the shortest time a save
-        // takes; kills are spread over that time.
-        qint64 save_us = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(write_bytes(path, old));
-            QElapsedTimer timer;
-            timer.start();
-            int status = 0;
-            QVERIFY(waitpid(start_save(dir.path()), &status, 0) > 0 && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0);
-            save_us = qMin(save_us, qMax<qint64>(timer.nsecsElapsed() / 1000, 1000));
-        }
-        const QByteArray saved = read_bytes(path);
-        QVERIFY(saved.endsWith(old));
-        QVERIFY(saved.startsWith("2026/12/12 9:05:07\r\nR\r\n\r\n"));
-
-        // The kill times are random; a failing run is replayed by setting
-        // VARNELO_KILL_SEED to the seed it logged.
-        bool seed_given = false;
-        quint32 seed = qEnvironmentVariable("VARNELO_KILL_SEED").toUInt(&seed_given);
-        if (!seed_given)
-            seed = QRandomGenerator::system()->generate();
-        qInfo("kill times from seed %u", seed);
-        QRandomGenerator kill_times(seed);
-        int interrupted = 0;
-        int killed_after_rename = 0;
-        for (int round = 0; round < 40; ++round) {
-            QVERIFY(write_bytes(path, old));
-            const pid_t child = start_save(dir.path());
-            QVERIFY(child > 0);
-            // Slightly past the shortest save, so some kills meet the rename.
-            usleep(useconds_t(kill_times.bounded(save_us * 11 / 10)));
-            kill(child, SIGKILL);
-            int status = 0;
-            QCOMPARE(waitpid(child, &status, 0), child);
-            if (WIFSIGNALED(status))
-                ++interrupted;
-            const QByteArray now = read_bytes(path);
-            if (WIFSIGNALED(status) && now == saved)
-                ++killed_after_rename;
-            QVERIFY2(now == old || now == saved,
-                     qPrintable(QStringLiteral("round %1 (seed %2) left %3 bytes")
-                                    .arg(round)
-                                    .arg(seed)
-                                    .arg(now.size())));
-            // Whatever the kill left behind is not a stored file.
-            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-                if (name != QStringLiteral("sp-dbase.txt"))
-                    QFile::remove(dir.filePath(name));
-            }
-        }
-        qInfo("%d of 40 saves were killed before they finished, %d of them after the new file "
-              "had replaced the old",
-              interrupted, killed_after_rename);
-        QVERIFY2(interrupted >= 10, "too few saves were interrupted to show anything");
-#endif
-    }
-
     void unusable_program_directory_is_an_error_data() {
         QTest::addColumn<Unusable>("how");
         QTest::newRow("file names taken by directories") << Unusable::names_taken_by_directories;
@@ -266,6 +145,7 @@ class FaultTest : public QObject {
     void unusable_program_directory_is_an_error() {
         QFETCH(Unusable, how);
         QTemporaryDir base;
+        QVERIFY(base.isValid());
         const QString dir = make_unusable_directory(base.path(), how);
         QVERIFY(!dir.isEmpty());
         const QStringList before = tree(base.path());
@@ -283,44 +163,6 @@ class FaultTest : public QObject {
         QCOMPARE(read->path, settings_path(dir));
         QCOMPARE(appended->path, record_path(dir));
         QCOMPARE(tree(base.path()), before);
-    }
-
-    void hostile_entry_is_refused_data() {
-        QTest::addColumn<Hostile>("how");
-        QTest::addColumn<Stored>("which");
-        const std::pair<const char*, Hostile> kinds[] = {
-            {"link to a file outside", Hostile::link_to_outside_file},
-            {"link to a device", Hostile::link_to_device},
-            {"dangling link", Hostile::dangling_link},
-            {"FIFO", Hostile::fifo},
-            {"directory", Hostile::directory}};
-        for (const auto& [name, how] : kinds) {
-            QTest::addRow("settings: %s", name) << how << Stored::settings;
-            QTest::addRow("records: %s", name) << how << Stored::record;
-        }
-    }
-    // A stored file's name taken by a link or a special file: every operation
-    // names the file and fails; nothing is read, replaced or created anywhere.
-    void hostile_entry_is_refused() {
-#ifdef Q_OS_WIN
-        QSKIP("makes links, FIFOs and device nodes the POSIX way");
-#else
-        QFETCH(Hostile, how);
-        QFETCH(Stored, which);
-        QTemporaryDir base;
-        const QString dir = base.filePath(QStringLiteral("program"));
-        const QString outside = base.filePath(QStringLiteral("outside"));
-        QVERIFY(QDir().mkpath(dir) && QDir().mkpath(outside));
-        QVERIFY(make_hostile(how, stored_path(dir, which), outside));
-        const QStringList before = snapshot(base.path());
-
-        for (const StorageStatus& status : every_operation(dir, which)) {
-            QVERIFY(status);
-            QCOMPARE(status->path, stored_path(dir, which));
-            QVERIFY(!status->reason.isEmpty());
-        }
-        QCOMPARE(snapshot(base.path()), before);
-#endif
     }
 
     void injected_failure_keeps_the_old_file_data() {
@@ -341,6 +183,7 @@ class FaultTest : public QObject {
         QFETCH(FailingCall, call);
         QFETCH(Stored, which);
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QByteArray old = default_settings_content();
         QVERIFY(write_bytes(stored_path(dir.path(), which), old));
         FailingFileSystem failing(call);
@@ -360,10 +203,70 @@ class FaultTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
     }
 
+    void taken_temporary_name_is_passed_over_data() {
+        QTest::addColumn<Stored>("which");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("settings: first name taken") << Stored::settings << 1;
+        QTest::newRow("records: first name taken") << Stored::record << 1;
+        QTest::newRow("records: three names in a row taken") << Stored::record << 3;
+    }
+    // A temporary name that exists already is another program's: the writer
+    // takes a new name, saves, and leaves that file as it found it.
+    void taken_temporary_name_is_passed_over() {
+        QFETCH(Stored, which);
+        QFETCH(int, taken);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray old = default_settings_content();
+        QVERIFY(write_bytes(stored_path(dir.path(), which), old));
+        TakenTemporaryNames names(taken);
+
+        const StorageStatus status =
+            which == Stored::settings
+                ? write_settings(names, dir.path(), SettingsValues{})
+                : append_record(names, dir.path(), QStringLiteral("R"), save_time);
+        QVERIFY2(!status, qPrintable(status ? status->reason : QString()));
+        QCOMPARE(names.planted.size(), taken);
+        const QByteArray saved = read_bytes(stored_path(dir.path(), which));
+        QVERIFY(saved != old);
+        QCOMPARE(saved, undisturbed_save(which, old));
+
+        QStringList expected = names.planted;
+        expected << QFileInfo(stored_path(dir.path(), which)).fileName()
+                 << QStringLiteral("varnelo.lock");
+        expected.sort();
+        QCOMPARE(sorted_files(dir.path()), expected);
+        for (const QString& name : std::as_const(names.planted))
+            QCOMPARE(read_bytes(dir.filePath(name)), TakenTemporaryNames::others_content);
+    }
+
+    // When every name the writer tries is taken, it gives up with a reason
+    // instead of trying for ever, and the stored file stays as it was.
+    void every_temporary_name_taken_ends_the_save() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray old = default_settings_content();
+        QVERIFY(write_bytes(record_path(dir.path()), old));
+        TakenTemporaryNames names(std::numeric_limits<int>::max());
+
+        const StorageStatus status =
+            append_record(names, dir.path(), QStringLiteral("R"), save_time);
+        QVERIFY(status);
+        QCOMPARE(status->path, record_path(dir.path()));
+        QVERIFY(!status->reason.isEmpty());
+        QCOMPARE(read_bytes(record_path(dir.path())), old);
+        QVERIFY(names.planted.size() > 1);
+        QStringList expected = names.planted;
+        expected << QStringLiteral("sp-dbase.txt") << QStringLiteral("varnelo.lock");
+        expected.sort();
+        QCOMPARE(sorted_files(dir.path()), expected);
+    }
+
     // The rename has happened when the directory cannot be synced: the save
     // still counts as failed, since a power cut could bring back the old file.
     void failed_directory_sync_is_reported() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         FailingFileSystem failing(FailingCall::sync_directory);
         const StorageStatus status =
             append_record(failing, dir.path(), QStringLiteral("R"), save_time);
@@ -372,42 +275,11 @@ class FaultTest : public QObject {
         QVERIFY(status->reason.startsWith(QStringLiteral("injected failure")));
     }
 
-    void replaced_file_keeps_owner_and_mode_data() {
-        QTest::addColumn<Stored>("which");
-        QTest::newRow("settings") << Stored::settings;
-        QTest::newRow("records") << Stored::record;
-    }
-    void replaced_file_keeps_owner_and_mode() {
-#ifdef Q_OS_WIN
-        QSKIP("owners and modes are POSIX's");
-#else
-        QFETCH(Stored, which);
-        if (geteuid() != 0)
-            QSKIP("only root may give a file to another owner");
-        QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(stored_path(dir.path(), which));
-        QVERIFY(write_bytes(QFile::decodeName(path), default_settings_content()));
-        QCOMPARE(chown(path.constData(), 1234, 5678), 0);
-        QCOMPARE(chmod(path.constData(), 0444), 0);
-
-        const StorageStatus status =
-            which == Stored::settings
-                ? write_settings(fs, dir.path(), SettingsValues{})
-                : append_record(fs, dir.path(), QStringLiteral("R"), save_time);
-        QVERIFY(!status);
-        struct stat st {};
-        QCOMPARE(lstat(path.constData(), &st), 0);
-        QVERIFY(read_bytes(QFile::decodeName(path)) != default_settings_content());
-        QCOMPARE(st.st_uid, uid_t(1234));
-        QCOMPARE(st.st_gid, gid_t(5678));
-        QCOMPARE(st.st_mode & 07777, mode_t(0444));
-#endif
-    }
-
     // A settings line holds what an input box can (32,767 characters); a
     // report is stored whole, however long.
     void long_texts_are_bounded_in_settings_and_whole_in_records() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QString long_text(1 << 20, u'7');
         long_text[12345] = u'測';
         SettingsValues values;

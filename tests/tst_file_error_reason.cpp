@@ -1,5 +1,6 @@
 #include "platform/file_error_reason.h"
 #include "storage/record_file.h"
+#include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ using namespace varnelo;
 
 namespace {
 
-const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 // Larger than the small disk and the file size limit below.
 const QString long_report(64 * 1024, u'x');
 

@@ -1,5 +1,5 @@
 // Needs its own main: the paths must be restricted before the application
-// object exists, as the program does.
+// object exists, as the program does; the checks run once it does.
 #include "app/library_paths.h"
 #include "platform/program_location.h"
 
@@ -7,34 +7,57 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <QTest>
+
+namespace {
+
+// What main() did before the application object was built.
+struct BeforeTheApplication {
+    bool planted_valid = false;
+    QString planted;        // a plugin directory named by QT_PLUGIN_PATH
+    QString executable_dir; // as the program finds it
+};
+
+} // namespace
+
+class LibraryPathsTest : public QObject {
+    Q_OBJECT
+  public:
+    explicit LibraryPathsTest(BeforeTheApplication before) : before_(std::move(before)) {}
+
+  private slots:
+    void initTestCase() { QVERIFY(before_.planted_valid); }
+
+    void program_directory_is_the_one_qt_names() {
+        QCOMPARE(before_.executable_dir,
+                 QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    }
+
+    // Neither the program's own directory nor the planted one is searched.
+    void only_the_installed_plugins_are_searched() {
+        QCOMPARE(QCoreApplication::libraryPaths(),
+                 QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+    }
+
+    // Programs started later (the record viewer) see the environment as it was.
+    void plugin_path_variable_is_restored() {
+        QCOMPARE(qgetenv("QT_PLUGIN_PATH"), QFile::encodeName(before_.planted));
+    }
+
+  private:
+    BeforeTheApplication before_;
+};
 
 int main(int argc, char* argv[]) {
     // A plugin directory named by the environment, which must not count either.
     QTemporaryDir planted;
+    BeforeTheApplication before{planted.isValid(), planted.path(), {}};
     qputenv("QT_PLUGIN_PATH", QFile::encodeName(planted.path()));
-    const QString executable_dir = varnelo::executable_directory();
-    varnelo::restrict_library_paths(executable_dir);
+    before.executable_dir = varnelo::executable_directory();
+    varnelo::restrict_library_paths(before.executable_dir);
     QCoreApplication app(argc, argv);
-
-    const QStringList expected{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
-    const QStringList paths = QCoreApplication::libraryPaths();
-    int failures = 0;
-    if (executable_dir != QDir(QCoreApplication::applicationDirPath()).canonicalPath()) {
-        std::printf("FAIL: program directory %s, Qt says %s\n", qPrintable(executable_dir),
-                    qPrintable(QCoreApplication::applicationDirPath()));
-        ++failures;
-    }
-    if (paths != expected) {
-        std::printf("FAIL: library paths are %s, expected only %s\n",
-                    qPrintable(paths.join(QLatin1Char(':'))), qPrintable(expected.first()));
-        ++failures;
-    }
-    // Programs started later (the record viewer) see the environment as it was.
-    if (qgetenv("QT_PLUGIN_PATH") != QFile::encodeName(planted.path())) {
-        std::printf("FAIL: QT_PLUGIN_PATH was not restored\n");
-        ++failures;
-    }
-    std::printf("%d passed, %d failed\n", 3 - failures, failures);
-    return failures == 0 ? 0 : 1;
+    LibraryPathsTest test(std::move(before));
+    return QTest::qExec(&test, argc, argv);
 }
+
+#include "tst_library_paths.moc"

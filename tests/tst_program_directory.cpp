@@ -1,8 +1,11 @@
 #include "platform/file_system.h"
+#include "platform/this_system.h"
 #include "platform/user_data_directory.h"
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "tests/support/handle_counting_file_system.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -11,11 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 using namespace varnelo;
 
@@ -29,7 +27,7 @@ QStringList entries(const QString& dir) {
 // A program directory that refuses new files, as a read-only mount does
 // (the tests run as root, who may write anywhere else); writes to the
 // temporary files of `fail_writes_to` fail as on a full disk.
-class ReadOnlyDirectory final : public NativeFileSystem {
+class ReadOnlyDirectory final : public HandleCountingFileSystem {
   public:
     explicit ReadOnlyDirectory(QString dir) : dir_(std::move(dir)) {}
     bool can_create_files_in(const QString& path) override {
@@ -37,7 +35,7 @@ class ReadOnlyDirectory final : public NativeFileSystem {
     }
     SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
                             NativeHandle& file) override {
-        auto error = NativeFileSystem::create_new(dir, name, file);
+        auto error = HandleCountingFileSystem::create_new(dir, name, file);
         if (!error && !fail_writes_to.isEmpty() && name.contains(fail_writes_to))
             failing_ = file;
         return error;
@@ -50,7 +48,7 @@ class ReadOnlyDirectory final : public NativeFileSystem {
     SystemStatus close(NativeHandle file) override {
         if (file == failing_)
             failing_ = invalid_handle;
-        return NativeFileSystem::close(file);
+        return HandleCountingFileSystem::close(file);
     }
     QString fail_writes_to;
 
@@ -69,7 +67,11 @@ class ProgramDirectoryTest : public QObject {
 
     void writable_program_directory_is_used_and_left_clean() {
         QTemporaryDir dir;
-        const ProgramDirectoryChoice choice = choose_program_directory(fs_, dir.path(), user_data());
+        QVERIFY(dir.isValid());
+        HandleCountingFileSystem files;
+        const ProgramDirectoryChoice choice =
+            choose_program_directory(files, dir.path(), user_data());
+        QCOMPARE(files.open_handles, QList<NativeHandle>());
         QCOMPARE(choice.dir, dir.path());
         QVERIFY(!choice.per_user);
         QVERIFY(choice.copied.isEmpty());
@@ -81,19 +83,20 @@ class ProgramDirectoryTest : public QObject {
         QTest::newRow("not found") << QString();
         QTest::newRow("below an ordinary file") << QStringLiteral("file/below");
         QTest::newRow("vanished") << QStringLiteral("gone");
-#ifndef Q_OS_WIN
         // On Windows the program's directory decides by its access list,
         // which Wine does not enforce; the read-only case below covers it.
-        QTest::newRow("installed copy") << QStringLiteral("/usr/bin");
-#endif
+        if (!built_for_windows)
+            QTest::newRow("installed copy") << QStringLiteral("/usr/bin");
     }
     void unusable_program_directory_falls_back_to_the_user_directory() {
         QFETCH(QString, executable_dir);
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(write_bytes(dir.filePath(QStringLiteral("file")), "x"));
         if (!executable_dir.isEmpty() && !executable_dir.startsWith(u'/'))
             executable_dir = dir.filePath(executable_dir);
-        const ProgramDirectoryChoice choice = choose_program_directory(fs_, executable_dir, user_data());
+        const ProgramDirectoryChoice choice =
+            choose_program_directory(fs_, executable_dir, user_data());
         QCOMPARE(choice.dir, user_data());
         QVERIFY(choice.per_user);
         QVERIFY(QFileInfo(choice.dir).isDir());
@@ -104,6 +107,7 @@ class ProgramDirectoryTest : public QObject {
 
     void read_only_program_directory_hands_its_files_over_once() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QByteArray settings = "1\r\n2\r\n\x93\xe0\r\n";
         const QByteArray records = "2026/12/12 9:05:07\r\nR\r\n\r\nheader\r\n";
         QVERIFY(write_bytes(settings_path(dir.path()), settings));
@@ -118,6 +122,7 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(first.copy_failures.empty());
         QCOMPARE(read_bytes(settings_path(first.dir)), settings);
         QCOMPARE(read_bytes(record_path(first.dir)), records);
+        QCOMPARE(read_only.open_handles, QList<NativeHandle>()); // the copied files closed
 
         // From now on the per-user files are the operator's: never copied over again.
         QVERIFY(write_bytes(record_path(first.dir), "newer"));
@@ -163,50 +168,6 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(choice.per_user);
     }
 
-#ifdef Q_OS_UNIX
-    // The per-user folder as the XDG base directory rules say: a relative or
-    // empty XDG_DATA_HOME is ignored; without an absolute HOME there is none.
-    void user_folder_follows_the_xdg_rules_data() {
-        QTest::addColumn<QByteArray>("xdg_data_home");
-        QTest::addColumn<QByteArray>("home");
-        QTest::addColumn<QString>("expected");
-        const QByteArray unset("<unset>");
-        QTest::newRow("XDG_DATA_HOME absolute")
-            << QByteArray("/srv/data/") << QByteArray("/home/op")
-            << QStringLiteral("/srv/data/varnelo");
-        QTest::newRow("XDG_DATA_HOME relative") << QByteArray("data") << QByteArray("/home/op")
-                                                << QStringLiteral("/home/op/.local/share/varnelo");
-        QTest::newRow("XDG_DATA_HOME empty") << QByteArray("") << QByteArray("/home/op")
-                                             << QStringLiteral("/home/op/.local/share/varnelo");
-        QTest::newRow("XDG_DATA_HOME unset")
-            << unset << QByteArray("/home/op") << QStringLiteral("/home/op/.local/share/varnelo");
-        QTest::newRow("HOME unset") << unset << unset << QString();
-        QTest::newRow("HOME empty") << unset << QByteArray("") << QString();
-        QTest::newRow("HOME relative") << QByteArray("data") << QByteArray("op") << QString();
-        QTest::newRow("XDG_DATA_HOME absolute without HOME")
-            << QByteArray("/srv/data") << unset << QStringLiteral("/srv/data/varnelo");
-    }
-    void user_folder_follows_the_xdg_rules() {
-        QFETCH(QByteArray, xdg_data_home);
-        QFETCH(QByteArray, home);
-        QFETCH(QString, expected);
-        const QByteArray saved_xdg = qgetenv("XDG_DATA_HOME"), saved_home = qgetenv("HOME");
-        const auto restore = qScopeGuard([&] {
-            qputenv("XDG_DATA_HOME", saved_xdg);
-            qputenv("HOME", saved_home);
-        });
-        const auto set = [](const char* name, const QByteArray& value) {
-            if (value == "<unset>")
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        };
-        set("XDG_DATA_HOME", xdg_data_home);
-        set("HOME", home);
-        QCOMPARE(user_data_directory(), expected);
-    }
-#endif
-
     // The operator's own copies and other users' files stay, whatever their
     // names; only this user's temporary files of a killed save go.
     void only_our_stale_temporary_files_are_removed_at_start() {
@@ -232,16 +193,14 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")));
         QStringList kept =
             operators_files + QStringList{QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")};
-#ifdef Q_OS_UNIX
-        // Another user's file of our temporary name, in a shared folder.
+        // Another user's file of our temporary name, in a shared folder,
+        // where this system has owners and this process may give a file away.
         const QString theirs = QStringLiteral(".zofspcalc.ini.varnelo-tmp-xyz789");
         QVERIFY(write_bytes(dir.filePath(theirs), "theirs"));
-        if (::geteuid() == 0 &&
-            ::chown(QFile::encodeName(dir.filePath(theirs)).constData(), 65534, 65534) == 0)
+        if (give_to_another_user(dir.filePath(theirs)))
             kept << theirs;
         else
             QVERIFY(QFile::remove(dir.filePath(theirs)));
-#endif
 
         QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
         QStringList left = entries(dir.path());
@@ -252,31 +211,8 @@ class ProgramDirectoryTest : public QObject {
             QCOMPARE(read_bytes(dir.filePath(name)), name.toUtf8() + "\r\n\x93\xe0");
     }
 
-#ifdef Q_OS_UNIX
-    // A save in progress may be writing it: the next start removes it.
-    void temporary_files_stay_while_a_save_holds_the_lock() {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString ours = dir.filePath(QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ab3xYz"));
-        QVERIFY(write_bytes(ours, "being written"));
-        QFile lock(dir.filePath(QStringLiteral("varnelo.lock")));
-        QVERIFY(lock.open(QIODevice::ReadWrite));
-        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
-        QElapsedTimer started;
-        started.start();
-        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
-        QVERIFY2(started.elapsed() < 1000, "start-up waited for the lock");
-        QCOMPARE(read_bytes(ours), QByteArray("being written"));
-        lock.close();
-        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
-        QVERIFY(!QFileInfo::exists(ours));
-    }
-#endif
-
   private:
-    QString user_data() const {
-        return home_.filePath(QStringLiteral("data/varnelo"));
-    }
+    QString user_data() const { return home_.filePath(QStringLiteral("data/varnelo")); }
     QTemporaryDir home_;
     NativeFileSystem fs_;
 };

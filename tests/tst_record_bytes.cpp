@@ -1,5 +1,6 @@
 #include "core/circle_calc.h"
 #include "storage/record_file.h"
+#include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 
 #include <QTemporaryDir>
@@ -43,10 +44,9 @@ class RecordBytesTest : public QObject {
             QStringLiteral("0"), QStringLiteral("-10"),      QStringLiteral("0"),
             QStringLiteral("2"), QStringLiteral("外径計測"), QStringLiteral("3")};
         QTemporaryDir dir;
-        QVERIFY(!append_record(fs, dir.path(), report_for(inner, false),
-                               QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7))));
-        QVERIFY(!append_record(fs, dir.path(), report_for(outer, true),
-                               QDateTime(QDate(2026, 12, 13), QTime(14, 30, 0))));
+        QVERIFY(dir.isValid());
+        QVERIFY(!append_record(fs, dir.path(), report_for(inner, false), save_time));
+        QVERIFY(!append_record(fs, dir.path(), report_for(outer, true), later_save_time));
         const QByteArray expected = expected_record();
         QVERIFY(!expected.isEmpty());
         QCOMPARE(read_bytes(record_path(dir.path())), expected);

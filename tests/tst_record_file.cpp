@@ -1,5 +1,6 @@
 #include "storage/record_file.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@ using namespace varnelo;
 namespace {
 
 const QByteArray header = QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e");
-const QDateTime first_time(QDate(2026, 12, 12), QTime(9, 5, 7));
-const QDateTime second_time(QDate(2026, 12, 13), QTime(14, 30, 0));
 
 } // namespace
 
@@ -20,21 +19,24 @@ class RecordFileTest : public QObject {
     Q_OBJECT
   private slots:
     void time_stamp_is_unambiguous() {
-        QCOMPARE(record_time_stamp(first_time), QStringLiteral("2026/12/12 9:05:07"));
-        QCOMPARE(record_time_stamp(second_time), QStringLiteral("2026/12/13 14:30:00"));
+        QCOMPARE(record_time_stamp(save_time), QStringLiteral("2026/12/12 9:05:07"));
+        QCOMPARE(record_time_stamp(later_save_time), QStringLiteral("2026/12/13 14:30:00"));
     }
 
     void first_save_creates_header_below_record() {
         QTemporaryDir dir;
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A\r\nB"), first_time));
+        QVERIFY(dir.isValid());
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A\r\nB"), save_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/12 9:05:07\r\nA\r\nB\r\n\r\n" + header + "\r\n");
     }
 
     void second_save_goes_on_top() {
         QTemporaryDir dir;
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A"), first_time));
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), second_time));
+        QVERIFY(dir.isValid());
+        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A"), save_time));
+        QVERIFY(
+            !append_record(fs, dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), later_save_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/13 14:30:00\r\n" + QByteArray::fromHex("93e08c618c7691aac3deb0c0815b") +
                      "\r\nC\r\n\r\n2026/12/12 9:05:07\r\nA\r\n\r\n" + header + "\r\n");
@@ -73,8 +75,9 @@ class RecordFileTest : public QObject {
         QFETCH(QString, report);
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(write_bytes(record_path(dir.path()), old));
-        QVERIFY(!append_record(fs, dir.path(), report, first_time));
+        QVERIFY(!append_record(fs, dir.path(), report, save_time));
         QCOMPARE(read_bytes(record_path(dir.path())), expected);
     }
 
@@ -96,8 +99,9 @@ class RecordFileTest : public QObject {
             old += after_cr;
             old += QByteArray(100, 'b') + "\r\n";
             QTemporaryDir dir;
+            QVERIFY(dir.isValid());
             QVERIFY(write_bytes(record_path(dir.path()), old));
-            QVERIFY(!append_record(fs, dir.path(), QStringLiteral("R"), first_time));
+            QVERIFY(!append_record(fs, dir.path(), QStringLiteral("R"), save_time));
             const QByteArray expected_old =
                 QByteArray(cr_at, 'a') + expected_middle + QByteArray(100, 'b') + "\r\n";
             QCOMPARE(read_bytes(record_path(dir.path())),
@@ -108,6 +112,7 @@ class RecordFileTest : public QObject {
     void full_disk_leaves_the_old_file() {
         SKIP_WITHOUT_FILE_SIZE_LIMIT();
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QByteArray old;
         for (int i = 0; i < 5000; ++i)
             old += "2026/01/01 0:00:00\r\nrecord " + QByteArray::number(i) + "\r\n\r\n";
@@ -115,7 +120,7 @@ class RecordFileTest : public QObject {
         QVERIFY(write_bytes(record_path(dir.path()), old));
         const QString path = dir.path();
         const auto saved = saved_under_file_size_limit(old.size() / 2, [&] {
-            return !append_record(fs, path, QStringLiteral("R"), first_time);
+            return !append_record(fs, path, QStringLiteral("R"), save_time);
         });
         QVERIFY(saved.has_value());
         QVERIFY2(!*saved, "a save that could not write every byte reported success");

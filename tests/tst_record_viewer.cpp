@@ -3,6 +3,7 @@
 #include "platform/process_launcher.h"
 #include "storage/record_file.h"
 #include "tests/support/event_loop_watch.h"
+#include "tests/support/save_times.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 
@@ -19,8 +20,6 @@
 using namespace varnelo;
 
 namespace {
-
-const QDateTime save_time(QDate(2026, 12, 12), QTime(9, 5, 7));
 
 // Every fake program writes its name and arguments, each ended by a NUL,
 // to $VIEWER_LOG (whole, by rename, so that a half-written log is never
@@ -234,6 +233,7 @@ class RecordViewerTest : public QObject {
     // Without a record file there is nothing to open; the window says so.
     void nothing_saved_yet_starts_nothing() {
         QTemporaryDir empty;
+        QVERIFY(empty.isValid());
         RecordingLauncher launcher;
         QCOMPARE(open_and_wait(launcher, empty.path()).kind,
                  ViewerOutcome::Kind::nothing_saved_yet);

@@ -28,6 +28,7 @@ class RecordViewerWindowsTest : public QObject {
   private slots:
     void notepad_gets_the_native_path_as_one_argument() {
         QTemporaryDir base;
+        QVERIFY(base.isValid());
         const QString dir = base.filePath(QStringLiteral("計測 データ; 'q' %U & x"));
         QVERIFY(QDir().mkpath(dir));
         RecordingLauncher launcher;
@@ -40,6 +41,7 @@ class RecordViewerWindowsTest : public QObject {
 
     void start_failure_names_the_record_file() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
         const ViewerOutcome outcome = open_now(launcher, dir.path());

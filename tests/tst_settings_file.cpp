@@ -36,6 +36,7 @@ class SettingsFileTest : public QObject {
   private slots:
     void default_file_is_byte_exact() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(!ensure_settings_file(fs, dir.path()));
         const QByteArray expected = fixture_hex("zofspcalc-default.hex");
         QVERIFY(!expected.isEmpty());
@@ -44,6 +45,7 @@ class SettingsFileTest : public QObject {
 
     void existing_file_is_left_alone() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(write_bytes(settings_path(dir.path()), "mine"));
         QVERIFY(!ensure_settings_file(fs, dir.path()));
         QCOMPARE(read_bytes(settings_path(dir.path())), QByteArray("mine"));
@@ -56,6 +58,7 @@ class SettingsFileTest : public QObject {
 
     void written_values_read_back() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const SettingsValues v = sample_values();
         QVERIFY(!write_settings(fs, dir.path(), v));
         const auto read = read_settings_lines(fs, dir.path());
@@ -76,6 +79,7 @@ class SettingsFileTest : public QObject {
 
     void written_file_is_code_page_932_with_cr_lf() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(!write_settings(fs, dir.path(), sample_values()));
         const QByteArray bytes = read_bytes(settings_path(dir.path()));
         QVERIFY(bytes.startsWith(" 1.50 \r\n-2\r\n" + QByteArray::fromHex("91aa92e8b1") + "\r\n" +
@@ -91,6 +95,7 @@ class SettingsFileTest : public QObject {
     // area: a file holding them keeps them when it is written again.
     void windows_bytes_survive_read_and_write() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QByteArray odd("\x80\xa0\xfd\xfe\xff\xf0\x40");
         QVERIFY(write_bytes(settings_path(dir.path()), "1\r\n" + odd + "\r\n"));
         const auto read = read_settings_lines(fs, dir.path());
@@ -104,6 +109,7 @@ class SettingsFileTest : public QObject {
 
     void unrepresentable_characters_become_question_marks() {
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         SettingsValues v = sample_values();
         v.inputs[0] = QStringLiteral("a😀b€c");
         QVERIFY(!write_settings(fs, dir.path(), v));
@@ -137,6 +143,7 @@ class SettingsFileTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QVERIFY(write_bytes(settings_path(dir.path()), bytes));
         const auto read = read_settings_lines(fs, dir.path());
         QVERIFY(!read.error);
@@ -146,6 +153,7 @@ class SettingsFileTest : public QObject {
     void full_disk_leaves_the_old_file() {
         SKIP_WITHOUT_FILE_SIZE_LIMIT();
         QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         const QByteArray old = default_settings_content();
         QVERIFY(write_bytes(settings_path(dir.path()), old));
         const QString path = dir.path();

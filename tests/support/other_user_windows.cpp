@@ -1,0 +1,7 @@
+#include "tests/support/other_user.h"
+
+// Files on Windows belong to no POSIX user; their access lists are not
+// enforced under Wine, where these tests run.
+bool give_to_another_user(const QString&) {
+    return false;
+}
