@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "tests/support/handle_counting_file_system.h"
 #include "tests/support/save_times.h"
 #include "tests/support/stored_files.h"
 #include "tests/support/test_files.h"
@@ -57,7 +58,7 @@ QString make_unusable_directory(const QString& base, Unusable how) {
 // Makes one call of the system fail as a failing disk or a network share does.
 enum class FailingCall { write, sync_file, close_file, sync_directory };
 
-class FailingFileSystem final : public NativeFileSystem {
+class FailingFileSystem final : public HandleCountingFileSystem {
   public:
     explicit FailingFileSystem(FailingCall call) : call_(call) {}
     SystemStatus write(NativeHandle file, const char* data, qint64 size) override {
@@ -71,7 +72,7 @@ class FailingFileSystem final : public NativeFileSystem {
         return NativeFileSystem::sync(file);
     }
     SystemStatus close(NativeHandle file) override {
-        const auto status = NativeFileSystem::close(file); // never leak the descriptor
+        const auto status = HandleCountingFileSystem::close(file); // never leak the descriptor
         if (call_ == FailingCall::close_file)
             return failure(EIO);
         return status;
@@ -92,7 +93,7 @@ class FailingFileSystem final : public NativeFileSystem {
 // Another program's file under each of the first `taken` temporary names the
 // writer picks, put there just before the writer creates it: the name is
 // taken the way a collision takes it, and the system itself says so.
-class TakenTemporaryNames final : public NativeFileSystem {
+class TakenTemporaryNames final : public HandleCountingFileSystem {
   public:
     explicit TakenTemporaryNames(int taken) : taken_(taken) {}
     SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
@@ -102,7 +103,7 @@ class TakenTemporaryNames final : public NativeFileSystem {
             if (!write_bytes(QDir(dir.path).filePath(name), others_content))
                 return SystemError{EIO, QStringLiteral("could not take the name")};
         }
-        return NativeFileSystem::create_new(dir, name, file);
+        return HandleCountingFileSystem::create_new(dir, name, file);
     }
     static inline const QByteArray others_content = "another program's file\r\n";
     QStringList planted;
@@ -197,6 +198,7 @@ class FaultTest : public QObject {
         QVERIFY2(status->reason.startsWith(QStringLiteral("injected failure")),
                  qPrintable(status->reason));
         QCOMPARE(read_bytes(stored_path(dir.path(), which)), old);
+        QCOMPARE(failing.open_handles, QList<NativeHandle>());
         QStringList expected{QFileInfo(stored_path(dir.path(), which)).fileName(),
                              QStringLiteral("varnelo.lock")};
         expected.sort();
@@ -227,6 +229,7 @@ class FaultTest : public QObject {
                 : append_record(names, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY2(!status, qPrintable(status ? status->reason : QString()));
         QCOMPARE(names.planted.size(), taken);
+        QCOMPARE(names.open_handles, QList<NativeHandle>());
         const QByteArray saved = read_bytes(stored_path(dir.path(), which));
         QVERIFY(saved != old);
         QCOMPARE(saved, undisturbed_save(which, old));
@@ -256,6 +259,7 @@ class FaultTest : public QObject {
         QVERIFY(!status->reason.isEmpty());
         QCOMPARE(read_bytes(record_path(dir.path())), old);
         QVERIFY(names.planted.size() > 1);
+        QCOMPARE(names.open_handles, QList<NativeHandle>());
         QStringList expected = names.planted;
         expected << QStringLiteral("sp-dbase.txt") << QStringLiteral("varnelo.lock");
         expected.sort();
@@ -273,6 +277,7 @@ class FaultTest : public QObject {
         QVERIFY(status);
         QCOMPARE(status->path, record_path(dir.path()));
         QVERIFY(status->reason.startsWith(QStringLiteral("injected failure")));
+        QCOMPARE(failing.open_handles, QList<NativeHandle>());
     }
 
     // A settings line holds what an input box can (32,767 characters); a
