@@ -7,6 +7,7 @@
 #include "storage/settings_file.h"
 #include "tests/support/event_loop_watch.h"
 #include "tests/support/window_fixture.h"
+#include "ui/key_repeat_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 using namespace varnelo;
@@ -81,6 +84,15 @@ QString offsets(const WindowFixture& f) {
     if (visible == QStringLiteral("0000"))
         return all_offsets_hidden;
     return QStringLiteral("mixed ") + visible;
+}
+
+// A key event as the window system delivers it to a window, with its time
+// stamp and the scan code X11 gives Enter.
+void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool repeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0,
+                    key == Qt::Key_Return ? QStringLiteral("\r") : QString(), repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(window, &event);
 }
 
 } // namespace
@@ -772,6 +784,80 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), w.Text1[1]);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w.Text1[2]);
+    }
+
+    // Enter held on the save button as X11 delivers it: the press, then
+    // release and press pairs with one time stamp each (the first ones not
+    // marked as repeats), then the real release. One record, saved when the
+    // key comes up; the confirmation is not closed by the key.
+    void held_enter_on_a_button_acts_once_after_release_data() {
+        QTest::addColumn<bool>("pressed_here");
+        QTest::newRow("pressed on the button") << true;
+        QTest::newRow("already down when the window got it") << false;
+    }
+    void held_enter_on_a_button_acts_once_after_release() {
+        QFETCH(bool, pressed_here);
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        bool physically_down = true;
+        KeyRepeatGuard guard([&](quint32) { return std::optional<bool>(physically_down); });
+        qApp->installEventFilter(&guard);
+        f.ui.Command5->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Command5);
+        QWindow* window = f.form->windowHandle();
+
+        quint64 time = 1000;
+        if (pressed_here)
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
+        for (int i = 0; i < 40; ++i) {
+            time += 40;
+            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
+        }
+        QVERIFY(f.messages.shown.empty());
+        QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 1 : 0));
+        QCOMPARE(read_bytes(record_path(f.dir.path())).count("Varnelo"), pressed_here ? 1 : 0);
+
+        // Pressed again, it acts again.
+        physically_down = true;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 600);
+        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 2 : 1));
+    }
+
+    // A message box that appears while Enter is held is not closed by the
+    // key's repeats, only by a new press after the key was let go.
+    void held_enter_does_not_close_a_message_box() {
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        bool physically_down = true;
+        KeyRepeatGuard guard([&](quint32) { return std::optional<bool>(physically_down); });
+        qApp->installEventFilter(&guard);
+        quint64 time = 1000;
+        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);
+
+        const auto box = make_message_box(
+            {QStringLiteral("保存しました。"), QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none},
+            f.form.get());
+        box->open();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QWindow* window = box->windowHandle();
+        for (int i = 0; i < 20; ++i) {
+            time += 40;
+            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 1, true);
+        }
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QVERIFY(box->isVisible());
+        physically_down = true;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
+        QTRY_VERIFY(!box->isVisible());
     }
 
     void keyboard_alone_measures_saves_and_exits() {

@@ -1,6 +1,7 @@
 #include "ui/application_setup.h"
 
 #include "ui/japanese_font.h"
+#include "ui/key_repeat_guard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +42,7 @@ void configure_application() {
     load_japanese_qt_texts();
     QGuiApplication::setDesktopFileName(QStringLiteral(VARNELO_APP_ID));
     QApplication::setWindowIcon(application_icon());
+    guard_against_key_repeat();
 }
 
 } // namespace varnelo

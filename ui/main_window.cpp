@@ -410,14 +410,22 @@ void Form1::Text1_KeyUp(int index, int key) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused push button, as on Windows; holding it down
-    // does not press it again. None of the buttons is a default button.
-    if (event->type() == QEvent::KeyPress) {
+    // Enter presses the focused push button, as Space does: down when the
+    // key goes down, clicked when it comes up, so that a held key acts once,
+    // after it is let go. None of the buttons is a default button.
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* button = qobject_cast<QPushButton*>(watched);
         if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            if (!key->isAutoRepeat())
-                button->click();
+            if (!key->isAutoRepeat()) {
+                if (press) {
+                    button->setDown(true);
+                } else if (button->isDown()) {
+                    button->setDown(false);
+                    button->click();
+                }
+            }
             return true;
         }
     }

@@ -1,0 +1,9 @@
+#include "platform/key_state.h"
+
+namespace varnelo {
+
+std::optional<bool> key_physically_down(quint32) {
+    return std::nullopt;
+}
+
+} // namespace varnelo

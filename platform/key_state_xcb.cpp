@@ -1,0 +1,25 @@
+#include "platform/key_state.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace varnelo {
+
+std::optional<bool> key_physically_down(quint32 native_scan_code) {
+    // X repeats a held key as release and press pairs; only the server's key
+    // map tells a repeat's release from the real one.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || native_scan_code == 0 || native_scan_code > 255)
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    xcb_query_keymap_reply_t* keymap =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (!keymap)
+        return std::nullopt;
+    const bool down = (keymap->keys[native_scan_code / 8] >> (native_scan_code % 8)) & 1;
+    std::free(keymap);
+    return down;
+}
+
+} // namespace varnelo
