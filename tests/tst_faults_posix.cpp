@@ -72,6 +72,10 @@ QList<StorageStatus> every_operation(const QString& dir, Stored which) {
             write_settings(fs, dir, SettingsValues{})};
 }
 
+const QString not_a_regular_file_reason =
+    QStringLiteral("通常のファイルではありません（リンク、フォルダー、デバイスなど）。"
+                   "安全のため読み書きしません。");
+
 enum class Hostile { link_to_outside_file, link_to_device, dangling_link, fifo, directory };
 
 bool make_hostile(Hostile how, const QString& entry, const QString& outside) {
@@ -195,7 +199,8 @@ class PosixFaultTest : public QObject {
         for (const StorageStatus& status : every_operation(dir, which)) {
             QVERIFY(status);
             QCOMPARE(status->path, stored_path(dir, which));
-            QVERIFY(!status->reason.isEmpty());
+            // Says why, whatever the system's own error for the entry was.
+            QCOMPARE(status->reason, not_a_regular_file_reason);
         }
         QCOMPARE(snapshot(base.path()), before);
     }
