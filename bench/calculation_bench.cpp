@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // One calculation as the window runs it: the checks, the circle, the
 // rounding and the report. The floor is the least any display of the result
 // needs: turning the five rounded values into text.

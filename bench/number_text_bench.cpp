@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Turns two million typical results into text, as one whole process:
 //   bench_number_text ours    the program's number_text
 //   bench_number_text qt      QString::number(v, 'g', 15) with "E" and no "-0"

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs every benchmark as whole processes and prints one table:
 figure, ours, floor, ratio, goal, met. Each figure is the median of several
 runs, measured in the same run as its floor, alternating the two."""

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Saves one record into the record file of the program directory argv[1];
 // with "--idle" it does everything but the save, to measure the idle size.
 #include "storage/record_file.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The least a Japanese window of this size can cost: one label with a
 // Japanese text in the 36-point gothic face, shown and painted once.
 #include "ui/japanese_font.h"

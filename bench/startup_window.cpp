@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Starts the real window over the program directory given as argv[1], as
 // main() does, and exits once the window has been painted for the first time.
 #include "platform/process_launcher.h"

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Run by CPack on the staged package tree before the .deb is made: strips the
 # program as dh_strip does and adds the documents of /usr/share/doc/varnelo/
 # and the lintian override for the first changelog entry.

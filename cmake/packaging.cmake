@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # A Debian package (DEB generator). dpkg-shlibdeps finds the libraries the
 # program links; the rest is what it needs at run time but does not link: a
 # Japanese gothic face, Qt's Japanese texts, and xdg-utils to find and start

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Any seven input texts, mode and decimal places: the calculation never
 // crashes, and a result it shows is always a finite number that reads back.
 #include "core/circle_calc.h"

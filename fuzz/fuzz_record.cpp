@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Any old record file and any report: the new file is exactly the time stamp,
 // the report, CR LF, and then the old content rebuilt line by line as the
 // format defines it (every line preceded by CR LF, one CR LF at the end).

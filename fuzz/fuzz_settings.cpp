@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Any bytes as a settings file: reading never crashes. Then eleven values
 // taken from the input are written and read back unchanged.
 #include "core/numeric_text.h"

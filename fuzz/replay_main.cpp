@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs a fuzz target once over every file of the given corpus directories,
 // so that the corpus is checked by every ordinary build and test run.
 #include <QByteArray>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The system's own code page 932 converter, used by cp932_codec.cpp only.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Code page 932 through glibc's iconv.
 
 #include "platform/cp932_system.h"

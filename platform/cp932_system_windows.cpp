@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Code page 932 through the Windows API. Without best fit: a character that
 // has no code of its own in the table is refused, not replaced by a
 // look-alike, so what is stored does not depend on the Windows version.

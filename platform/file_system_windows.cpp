@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The stored files' calls on Windows. Windows has no calls relative to a
 // directory handle, so names are joined to the directory's path; the
 // directory handle is still held open, which keeps the directory from being

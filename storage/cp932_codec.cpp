@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "storage/cp932_codec.h"
 
 #include "platform/cp932_system.h"

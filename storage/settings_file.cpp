@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "storage/settings_file.h"
 
 #include "core/circle_calc.h"

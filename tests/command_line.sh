@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # varnelo --help and --version answer on standard output and exit 0 without a
 # display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM), in Japanese
 # when the messages locale is Japanese; any other argument still starts the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Qt Test takes every slot whose name ends in "_data" as the data function of
 # the test of the same name without it, and never runs it as a test. A test
 # named "..._data" by accident, or whose test function is commented out or

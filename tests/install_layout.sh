@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a staging directory, as a package would, and checks
 # the files a desktop needs: their list, the desktop entry and the AppStream
 # metadata through their validators, the manual page through groff, and the

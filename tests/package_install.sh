@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package, installs it with apt-get, starts the installed
 # program from PATH as an ordinary user under Xvfb until its window shows,
 # checks that its settings file lands in that user's data directory, and

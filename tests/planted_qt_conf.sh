@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # A qt.conf planted beside the program file, naming a prefix that holds
 # copies of Qt's platform plugins and Japanese catalogue: the program starts
 # and maps nothing from that prefix. An empty prefix does not stop it either.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "core/circle_calc.h"
 #include "core/places_rounder.h"
 #include "tests/support/comma_locale.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Two processes saving into one program directory at the same time, as two
 // windows of the program on one shop-floor PC do.
 #include "storage/atomic_file.h"

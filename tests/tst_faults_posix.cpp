@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Faults that only POSIX systems can stage: saves killed in children made
 // with fork(), links, FIFOs and device nodes where a stored file belongs, and
 // files owned by another user.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "core/circle_calc.h"
 #include "core/full_width_numerals.h"
 #include "core/numeric_text.h"

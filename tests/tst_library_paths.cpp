@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Needs its own main: the paths must be restricted before the application
 // object exists, as the program does; the checks run once it does.
 #include "app/library_paths.h"

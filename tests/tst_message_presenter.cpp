@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/message_icon_metatype.h"
 #include "ui/message_presenter.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The program directory where POSIX rules apply: the per-user folder from
 // the XDG variables, and the save lock taken with flock().
 #include "platform/file_system.h"

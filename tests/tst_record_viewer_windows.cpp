@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "desktop/record_viewer.h"
 #include "storage/record_file.h"
 #include "tests/support/test_fakes.h"

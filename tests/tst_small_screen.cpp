@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
 #include "tests/support/window_fixture.h"

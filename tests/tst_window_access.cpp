@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window as an operator meets it: input boxes that show the start of a
 // value they are not editing, a focus mark seen from a step away under light
 // and dark themes, and a spoken name for every control the keyboard reaches.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the operator sees in the window: whole numbers, lists that stay on
 // the entry they show, readable colours under a dark desktop theme, buttons
 // that Enter presses, and the designed texts.

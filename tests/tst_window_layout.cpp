@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Every control of the window where the design puts it: position and size
 // (twips, 15 to a pixel), back colour, own font, alignment, design caption and
 // place in the Tab order. The rows are typed from the design's layout table,

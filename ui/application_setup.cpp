@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ui/application_setup.h"
 
 #include "ui/japanese_font.h"

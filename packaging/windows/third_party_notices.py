@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 """Writes the notices of the third-party code built into the static varnelo.exe.
 
   third_party_notices.py QTBASE_SOURCE_DIR MINGW_COPYRIGHT OUTPUT
