@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "platform/key_state.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # One key press, one action, on a real X server: Enter held down for 3 s
 # (the server's own key repeat) on the save, calculate and exit buttons,
 # with both cores kept busy, ten tries each. Expected every time: one

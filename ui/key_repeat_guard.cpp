@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ui/key_repeat_guard.h"
 
 #include "platform/key_state.h"
