@@ -5,6 +5,7 @@
 // The window as an operator meets it: input boxes that show the start of a
 // value they are not editing, a focus mark seen from a step away under light
 // and dark themes, and a spoken name for every control the keyboard reaches.
+#include "tests/support/palettes.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
@@ -77,19 +78,6 @@ QPalette light_palette() {
     QPalette light = QApplication::style()->standardPalette();
     light.setColor(QPalette::Highlight, QColor(48, 140, 198));
     return light;
-}
-
-QPalette dark_palette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(238, 238, 236));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
-    dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    return dark;
 }
 
 // Points at the middle of each edge of `size`, `depth` pixels in from it.

@@ -7,6 +7,7 @@
 // that Enter presses, and the designed texts.
 #include "storage/cp932_codec.h"
 #include "storage/settings_file.h"
+#include "tests/support/palettes.h"
 #include "tests/support/window_fixture.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
@@ -71,17 +72,6 @@ double contrast(const QColor& a, const QColor& b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QPalette dark_palette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 45));
-    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(238, 238, 236));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-    return dark;
 }
 
 void turn_wheel(QWidget* widget, int steps) {
