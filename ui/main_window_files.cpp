@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's commands that read or write the stored files: the start-up
 // that restores the settings, the exit that saves them, the record's save and
 // the record's viewer. The rest of the window is in main_window.cpp.
