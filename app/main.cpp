@@ -49,6 +49,8 @@ int main(int argc, char* argv[]) {
     varnelo::SystemProcessLauncher launcher;
     varnelo::FormServices services{file_system, messages, launcher};
     services.files_in_user_folder = files.per_user;
+    if (files.per_user)
+        services.earlier_files_dir = executable_dir;
     varnelo::Form1 window(files.dir, services);
     varnelo::ScrollableWindow on_screen(window);
     messages.set_parent(&window);

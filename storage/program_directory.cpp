@@ -69,6 +69,20 @@ StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QStrin
 
 } // namespace
 
+bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
+                        const QString& name) {
+    return !from.isEmpty() && kind_in(fs, to, name) == EntryKind::missing &&
+           kind_in(fs, from, name) == EntryKind::regular;
+}
+
+StorageStatus carry_over_stored_file(FileSystem& fs, const QString& from, const QString& to,
+                                     const QString& name, bool& copied) {
+    copied = false;
+    if (!carry_over_pending(fs, from, to, name))
+        return std::nullopt;
+    return copy_stored_file(fs, from, to, name, copied);
+}
+
 ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
                                                 const QString& user_dir) {
     ProgramDirectoryChoice choice;
@@ -84,11 +98,8 @@ ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& e
         // File by file, so that a copy that failed is tried again at the next
         // start, while a file the per-user folder has is the operator's.
         for (const QString& name : stored_names()) {
-            if (executable_dir.isEmpty() || kind_in(fs, choice.dir, name) != EntryKind::missing ||
-                kind_in(fs, executable_dir, name) != EntryKind::regular)
-                continue;
             bool copied = false;
-            if (auto error = copy_stored_file(fs, executable_dir, choice.dir, name, copied))
+            if (auto error = carry_over_stored_file(fs, executable_dir, choice.dir, name, copied))
                 choice.copy_failures.push_back(*error);
             else if (copied)
                 choice.copied << name;

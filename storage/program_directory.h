@@ -34,6 +34,19 @@ struct ProgramDirectoryChoice {
 // folder lacks while the program's directory has it is copied over byte for
 // byte; a file already there is never copied over. This user's stale
 // temporary files of a killed save are removed from the chosen directory.
+// Whether `name` is still to be carried over from the program's directory
+// `from` into the per-user folder `to`: `from` has it as a regular file and
+// `to` has nothing of that name. Never while `from` is empty.
+bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
+                        const QString& name);
+
+// Copies `name` from `from` into `to`, byte for byte, while the copy is
+// pending (see carry_over_pending); `copied` tells whether it did. Never
+// copies over anything in `to`.
+[[nodiscard]] StorageStatus carry_over_stored_file(FileSystem& fs, const QString& from,
+                                                   const QString& to, const QString& name,
+                                                   bool& copied);
+
 ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
                                                 const QString& user_dir);
 

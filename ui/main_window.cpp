@@ -44,7 +44,8 @@ Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* 
     : QWidget(parent), program_dir_(program_dir), files_(services.files),
       messages_(services.messages), launcher_(services.launcher),
       saves_(std::make_unique<LockedSave>(*this, services.lock_wait)),
-      files_in_user_folder_(services.files_in_user_folder) {
+      files_in_user_folder_(services.files_in_user_folder),
+      earlier_files_dir_(services.earlier_files_dir) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));

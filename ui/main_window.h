@@ -40,6 +40,11 @@ struct FormServices {
     // The stored files are in the operator's own folder, not in the
     // program's: the save's confirmation names it.
     bool files_in_user_folder = false;
+    // The program's own folder when the stored files live in the per-user
+    // folder: a stored file the per-user folder still lacks is carried over
+    // from here before the window first writes it, so that no new file
+    // hides the operator's earlier one.
+    QString earlier_files_dir = {};
 };
 
 // The program's one window: the inputs, the results, and every command.
@@ -130,6 +135,7 @@ class Form1 final : public QWidget {
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
     bool files_in_user_folder_ = false;
+    QString earlier_files_dir_;
     bool opening_viewer_ = false;
 };
 

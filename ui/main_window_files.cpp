@@ -9,6 +9,7 @@
 
 #include "core/numeric_text.h"
 #include "desktop/record_viewer.h"
+#include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "ui/editable_list.h"
@@ -20,12 +21,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <cmath>
+#include <memory>
 
 namespace varnelo {
 
@@ -38,6 +41,15 @@ void Form1::Form_Load() {
     Combo2->addItem(outer_diameter_mode());
     Combo2->set_text(inner_diameter_mode());
 
+    // While the earlier settings file is still to be carried over into the
+    // per-user folder, no default file is made in its place: the next start
+    // tries the copy again.
+    if (carry_over_pending(files_, earlier_files_dir_, program_dir_,
+                           QFileInfo(settings_path(program_dir_)).fileName())) {
+        restore_settings(/*from_file=*/false);
+        Text1[0]->setFocus();
+        return;
+    }
     // Creating a missing settings file needs the lock; another program's
     // save holding it delays the rest of the start, not the window.
     saves_->run([this] { return ensure_settings_file(files_, program_dir_); },
@@ -128,9 +140,22 @@ void Form1::Command5_Click() {
     // The record carries the moment the operator saved it, however long the
     // save then waits for the lock.
     const QDateTime pressed = QDateTime::currentDateTime();
+    // The earlier records still in the program's folder are carried over
+    // first, so that the new record goes on top of them, not into a file of
+    // its own. Should that fail once more, the record is saved all the same
+    // and the operator told where the earlier ones stay.
+    const auto carry_over = std::make_shared<StorageStatus>();
     saves_->run(
-        [this, report, pressed] { return append_record(files_, program_dir_, report, pressed); },
-        [this](const StorageStatus& failed) {
+        [this, report, pressed, carry_over] {
+            bool copied = false;
+            *carry_over =
+                carry_over_stored_file(files_, earlier_files_dir_, program_dir_,
+                                       QFileInfo(record_path(program_dir_)).fileName(), copied);
+            if (*carry_over && (*carry_over)->in_use)
+                return *carry_over;
+            return append_record(files_, program_dir_, report, pressed);
+        },
+        [this, carry_over](const StorageStatus& failed) {
             if (failed) {
                 show_storage_error(
                     QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"), *failed);
@@ -146,6 +171,12 @@ void Form1::Command5_Click() {
                     : QStringLiteral(
                           "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
             messages_.show_message({saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+            if (*carry_over)
+                show_storage_error(
+                    QStringLiteral("以前の記録ファイルをこのフォルダーにコピーできなかったため、"
+                                   "計測データは新しい記録ファイルに保存しました。以前の記録は"
+                                   "プログラムのフォルダーに残っています。"),
+                    **carry_over);
         });
 }
 

@@ -4,7 +4,11 @@
 
 #include "ui/storage_messages.h"
 
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace varnelo {
 
@@ -23,9 +27,23 @@ ValidationMessage files_copied_message(const QString& from, const QString& to,
         if (!failure.reason.isEmpty())
             prompt += QStringLiteral("\n理由: ") + failure.reason;
     }
+    // Each failed file is tried again until the window first writes a file
+    // of that name itself; say when that is.
+    bool settings_failed = false, records_failed = false;
+    for (const StorageError& failure : failures) {
+        const QString name = QFileInfo(failure.path).fileName();
+        settings_failed = settings_failed || name == QFileInfo(settings_path(to)).fileName();
+        records_failed = records_failed || name == QFileInfo(record_path(to)).fileName();
+    }
     if (!failures.empty())
-        prompt +=
-            QStringLiteral("\n\nコピーできなかったファイルは、次の起動時にもう一度コピーします。");
+        prompt += QStringLiteral("\n\nコピーできなかったファイルは、プログラムのフォルダーに"
+                                 "そのまま残っています。");
+    if (records_failed)
+        prompt += QStringLiteral("記録ファイルは、次の起動時と、計測データを保存する前に、"
+                                 "もう一度コピーします。");
+    if (settings_failed)
+        prompt += QStringLiteral("設定ファイルは次の起動時にもう一度コピーしますが、その前に"
+                                 "「終了」を押すと、今の設定で新しく作成します。");
     return {prompt, QStringLiteral("保存先のフォルダー"),
             failures.empty() ? MessageIcon::none : MessageIcon::warning};
 }

@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// The window of an installed copy, whose files live in the per-user folder
+// while an earlier version left its files in the program's folder: what the
+// start could not carry over is never hidden behind a new file.
+
+#include "storage/program_directory.h"
+#include "storage/record_file.h"
+#include "storage/settings_file.h"
+#include "tests/support/form_controls.h"
+#include "tests/support/handle_counting_file_system.h"
+#include "tests/support/message_icon_metatype.h"
+#include "tests/support/test_fakes.h"
+#include "tests/support/test_files.h"
+#include "tests/support/window_fixture.h"
+#include "ui/main_window.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+using namespace varnelo;
+
+namespace {
+
+// Every file of one folder refuses to be opened for reading, as an old file
+// with other permissions or on a share that is not ready does.
+class UnreadableFolder final : public HandleCountingFileSystem {
+  public:
+    explicit UnreadableFolder(QString dir) : dir_(std::move(dir)) {}
+    SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                  NativeHandle& file) override {
+        if (unreadable && QDir(dir.path) == QDir(dir_))
+            return SystemError{EACCES, QStringLiteral("アクセスが拒否されました。")};
+        return HandleCountingFileSystem::open_for_reading(dir, name, file);
+    }
+    bool unreadable = true;
+
+  private:
+    QString dir_;
+};
+
+const QByteArray earlier_records = "2025/01/10 8:00:00\r\nearlier\r\n\r\n";
+
+// The program's folder with an earlier version's files, an empty per-user
+// folder, and the window over the per-user folder.
+struct EarlierFiles {
+    explicit EarlierFiles(bool readable) : files(program.path()) {
+        files.unreadable = !readable;
+        ready = program.isValid() && user.isValid() &&
+                write_bytes(settings_path(program.path()), default_settings_content()) &&
+                write_bytes(record_path(program.path()), earlier_records);
+        FormServices services{files, messages, launcher};
+        services.files_in_user_folder = true;
+        services.earlier_files_dir = program.path();
+        form = std::make_unique<Form1>(user.path(), services);
+    }
+    QTemporaryDir program;
+    QTemporaryDir user;
+    UnreadableFolder files;
+    RecordingPresenter messages;
+    RecordingLauncher launcher;
+    std::unique_ptr<Form1> form;
+    bool ready = false;
+};
+
+} // namespace
+
+class FirstStartTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A default settings file made at start would end the copy for good;
+    // the next start must still find the earlier file to copy.
+    void start_makes_no_file_in_place_of_one_still_to_copy() {
+        EarlierFiles f(/*readable=*/false);
+        QVERIFY(f.ready);
+        f.form->Form_Load();
+        QVERIFY(!QFileInfo::exists(settings_path(f.user.path())));
+        QVERIFY(carry_over_pending(f.files, f.program.path(), f.user.path(),
+                                   QStringLiteral("zofspcalc.ini")));
+
+        f.files.unreadable = false;
+        bool copied = false;
+        QVERIFY(!carry_over_stored_file(f.files, f.program.path(), f.user.path(),
+                                        QStringLiteral("zofspcalc.ini"), copied));
+        QVERIFY(copied);
+        QCOMPARE(read_bytes(settings_path(f.user.path())), default_settings_content());
+    }
+
+    void record_save_puts_the_record_over_the_earlier_ones_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("earlier records readable: carried over first") << true;
+        QTest::newRow("earlier records unreadable: saved anyway, and told") << false;
+    }
+    void record_save_puts_the_record_over_the_earlier_ones() {
+        QFETCH(bool, readable);
+        EarlierFiles f(readable);
+        QVERIFY(f.ready);
+        f.form->Form_Load();
+        f.messages.shown.clear();
+        FormControls(*f.form).Text2->setPlainText(QStringLiteral("new record"));
+
+        QTest::mouseClick(FormControls(*f.form).Command5, Qt::LeftButton);
+
+        const QByteArray saved = read_bytes(record_path(f.user.path()));
+        QVERIFY2(saved.contains("new record"), saved.constData());
+        QCOMPARE(saved.endsWith(earlier_records), readable);
+        QCOMPARE(read_bytes(record_path(f.program.path())), earlier_records);
+        const QString confirmation =
+            QStringLiteral("計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
+            QDir::toNativeSeparators(f.user.path());
+        if (readable) {
+            QCOMPARE(f.messages.prompts(), QStringList{confirmation});
+        } else {
+            QCOMPARE(f.messages.shown.size(), size_t(2));
+            QCOMPARE(f.messages.shown[0].message.prompt, confirmation);
+            const ValidationMessage warning = f.messages.shown[1].message;
+            QCOMPARE(warning.icon, MessageIcon::warning);
+            QVERIFY2(
+                warning.prompt.contains(QStringLiteral("以前の記録はプログラムのフォルダーに")),
+                qPrintable(warning.prompt));
+            QVERIFY(
+                warning.prompt.contains(QDir::toNativeSeparators(record_path(f.program.path()))));
+            QVERIFY(warning.prompt.contains(QStringLiteral("アクセスが拒否されました。")));
+        }
+        QCOMPARE(f.files.open_handles, QList<NativeHandle>());
+    }
+};
+
+QTEST_MAIN(FirstStartTest)
+#include "tst_first_start.moc"
