@@ -267,6 +267,12 @@ class CircleCalcTest : public QObject {
         // of their lengths, not 0.
         QTest::newRow("collinear as typed, not in binary")
             << input("0.2", "1.88", "0.3", "1.97", "0.1", "1.79", "6") << line << question;
+        // Typed on the line through (3.87, 7.22) with step (0.14, -0.06); in
+        // doubles the cross product is 15.5 rounding units of the lengths'
+        // product (worked out in Python with the same operations), near the
+        // edge of what still counts as a line.
+        QTest::newRow("collinear as typed, 15.5 rounding units off in binary")
+            << input("3.87", "7.22", "4.43", "6.98", "3.73", "7.28", "6") << line << question;
         QTest::newRow("P1 equals P2")
             << input("1", "2", "1", "2", "5", "7", "6") << line << question;
         QTest::newRow("P1 equals P3 typed differently")
