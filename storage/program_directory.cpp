@@ -11,7 +11,6 @@
 #include "storage/settings_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <memory>
 
@@ -20,8 +19,7 @@ namespace varnelo {
 namespace {
 
 QStringList stored_names() {
-    return {QFileInfo(settings_path(QString())).fileName(),
-            QFileInfo(record_path(QString())).fileName()};
+    return {stored_settings_name(), stored_record_name()};
 }
 
 EntryKind kind_in(FileSystem& fs, const QString& dir, const QString& name) {

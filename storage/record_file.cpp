@@ -101,6 +101,10 @@ QString record_path(const QString& dir) {
     return QDir(dir).filePath(record_file_name);
 }
 
+QString stored_record_name() {
+    return record_file_name;
+}
+
 QString record_time_stamp(const QDateTime& now) {
     return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }

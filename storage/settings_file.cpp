@@ -86,6 +86,10 @@ QString settings_path(const QString& dir) {
     return QDir(dir).filePath(settings_file_name);
 }
 
+QString stored_settings_name() {
+    return settings_file_name;
+}
+
 QByteArray default_settings_content() {
     return encode_lines({QString(), QString(), QString(), QString(), QString(), QString(),
                          QStringLiteral("6"), inner_diameter_mode(), QStringLiteral("36"),

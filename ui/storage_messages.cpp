@@ -32,8 +32,8 @@ ValidationMessage files_copied_message(const QString& from, const QString& to,
     bool settings_failed = false, records_failed = false;
     for (const StorageError& failure : failures) {
         const QString name = QFileInfo(failure.path).fileName();
-        settings_failed = settings_failed || name == QFileInfo(settings_path(to)).fileName();
-        records_failed = records_failed || name == QFileInfo(record_path(to)).fileName();
+        settings_failed = settings_failed || name == stored_settings_name();
+        records_failed = records_failed || name == stored_record_name();
     }
     if (!failures.empty())
         prompt += QStringLiteral("\n\nコピーできなかったファイルは、プログラムのフォルダーに"
