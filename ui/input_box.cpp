@@ -4,7 +4,9 @@
 
 #include "ui/input_box.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
 
 namespace varnelo {
 
@@ -26,6 +28,21 @@ void InputBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (focus_leaves_for_good(event->reason()))
         setCursorPosition(0);
+}
+
+void InputBox::add_menu_action(QAction* action) {
+    menu_actions_.append(action);
+}
+
+void InputBox::contextMenuEvent(QContextMenuEvent* event) {
+    // As QLineEdit's own menu, with the added commands below its own.
+    QMenu* menu = createStandardContextMenu();
+    if (!menu_actions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(menu_actions_);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace varnelo

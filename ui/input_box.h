@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+
+class QAction;
 
 namespace varnelo {
 
@@ -17,8 +20,17 @@ class InputBox final : public QLineEdit {
   public:
     explicit InputBox(const QString& text, QWidget* parent = nullptr);
 
+    // The box's context menu offers `action` after its editing commands and
+    // a separator. The action belongs to the window, whose shortcut the menu
+    // shows; it must outlive the box.
+    void add_menu_action(QAction* action);
+
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    QList<QAction*> menu_actions_;
 };
 
 // Whether leaving a box for this reason ends its editing. Opening a context

@@ -52,6 +52,7 @@ Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* 
     resize(twips_to_pixels(QRect(0, 0, 7095, 11415)).size());
     build_controls();
     set_tab_order();
+    add_tip_calibration();
     // The viewer may fail after it started (no application for text files):
     // it is watched, and its failure is told when it ends.
     connect(&launcher_, &ProcessLauncher::ended_with_error, this,

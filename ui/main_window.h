@@ -24,6 +24,7 @@ namespace varnelo {
 
 class FileSystem;
 class LockedSave;
+class TipCalibrationDialog;
 class MessagePresenter;
 class ProcessLauncher;
 struct StorageError;
@@ -98,6 +99,13 @@ class Form1 final : public QWidget {
     void Command7_Click();
     void Text1_KeyUp(int index, int key);
 
+    // The tip-diameter box's "接触子直径の校正" (main_window_calibration.cpp).
+    void add_tip_calibration();
+    void open_tip_calibration();
+    void apply_tip_calibration();
+    // Puts `report` at the top of the record file and confirms it.
+    void save_record(const QString& report);
+
     void build_controls();
     void bind_controls();
     template <class Control> Control* control(QStringView name) const;
@@ -137,6 +145,8 @@ class Form1 final : public QWidget {
     bool files_in_user_folder_ = false;
     QString earlier_files_dir_;
     bool opening_viewer_ = false;
+    // Kept between openings, so that the gauge stays as the operator left it.
+    TipCalibrationDialog* tip_calibration_ = nullptr;
 };
 
 } // namespace varnelo

@@ -135,6 +135,10 @@ void Form1::Command5_Click() {
     }
     QString report = Text2->toPlainText();
     report.replace(u'\n', QStringLiteral("\r\n"));
+    save_record(report);
+}
+
+void Form1::save_record(const QString& report) {
     // The record carries the moment the operator saved it, however long the
     // save then waits for the lock.
     const QDateTime pressed = QDateTime::currentDateTime();
