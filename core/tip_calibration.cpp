@@ -128,7 +128,11 @@ TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
                                .arg(c.effective_tip_text) %
                            advice.arg(c.traced_text, in.gauge_diameter));
     }
-    if (c.effective_tip > *gauge / 2) {
+    // Inside a ring, a tip of more than half the bore leaves its centre a
+    // circle smaller than the tip itself to trace: far more likely a wrong
+    // gauge diameter or kind. Around a plug or master a tip larger than half
+    // of it is ordinary (6 mm on 10 mm); a doubtful size is confirmed there.
+    if (in.gauge == GaugeKind::ring && c.effective_tip > *gauge / 2) {
         return refused(Refused::result,
                        QStringLiteral("有効接触子直径 %1 がゲージ径 %2 の半分を超えています。\n"
                                       "ゲージの種類と径、測定点を確かめてください。")
@@ -152,7 +156,7 @@ TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
 
 QString calibration_report(const TipCalibrationInput& in, const TipCalibration& c) {
     // clang-format off
-    return u"接触子直径校正ﾃﾞｰﾀー"
+    return QStringView(u"接触子直径校正ﾃﾞｰﾀー")
         % u"\r\nゲージ  " % gauge_name(in.gauge) % u"\t    径:" % in.gauge_diameter
         % u"\r\n計測値  x1:" % in.x1 % u"\t    y1:" % in.y1
         % u"\r\n計測値  x2:" % in.x2 % u"\t    y2:" % in.y2

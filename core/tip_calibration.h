@@ -57,8 +57,8 @@ struct TipCalibrationOutcome {
 
 // The points are checked exactly as the calculation command checks them
 // (missing, not numeric, on one line, coincident), then the gauge diameter
-// and the decimal places; an effective diameter of zero or less, or of more
-// than half the gauge, is refused.
+// and the decimal places; an effective diameter of zero or less is refused,
+// and so is one of more than half a ring gauge's diameter.
 TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& input);
 
 // The gauge's name as the dialog and the record show it.

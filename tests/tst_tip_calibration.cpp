@@ -84,6 +84,11 @@ class TipCalibrationTest : public QObject {
         QTest::newRow("more than a tenth smaller is confirmed")
             << calibration(traced_14, ring, "20", "6.7") << QStringLiteral("14")
             << QStringLiteral("6") << QStringLiteral("-0.7") << true;
+        // Around a plug, a tip larger than half the plug is no refusal;
+        // 14 - 4 = 10 against 6 is confirmed.
+        QTest::newRow("plug with a tip over half its diameter")
+            << calibration(traced_14, plug, "4") << QStringLiteral("14") << QStringLiteral("10")
+            << QStringLiteral("4") << true;
         QTest::newRow("a tip box without a number is confirmed")
             << calibration(traced_14, ring, "20", "abc") << QStringLiteral("14")
             << QStringLiteral("6") << QString() << true;
@@ -183,10 +188,6 @@ class TipCalibrationTest : public QObject {
         QTest::newRow("ring tip over half the gauge")
             << calibration(traced_14, ring, "30") << calibration_error
             << QStringLiteral("有効接触子直径 16 がゲージ径 30 の半分を超えて")
-            << MessageIcon::warning;
-        QTest::newRow("plug tip over half the gauge")
-            << calibration(traced_14, plug, "4") << calibration_error
-            << QStringLiteral("有効接触子直径 10 がゲージ径 4 の半分を超えて")
             << MessageIcon::warning;
     }
     void refuses() {
