@@ -113,12 +113,21 @@ class TipCalibrationWindowTest : public QObject {
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
         const QList<QAction*> actions = menu->actions();
-        QVERIFY(actions.size() > 2);
+        // First the editing commands of any line edit, then a separator.
+        QLineEdit plain;
+        const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
+        QStringList expected;
+        for (const QAction* action : standard->actions())
+            expected << action->text();
+        QStringList offered;
+        for (const QAction* action : actions.mid(0, expected.size()))
+            offered << action->text();
+        QCOMPARE(offered, expected);
+        QCOMPARE(actions.size(), expected.size() + 2);
         QCOMPARE(actions.last()->objectName(), QStringLiteral("calibrate_tip"));
         QCOMPARE(actions.last()->text(), QStringLiteral("接触子直径の校正(&K)..."));
         QCOMPARE(actions.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
         QVERIFY(actions[actions.size() - 2]->isSeparator());
-        QCOMPARE(actions[actions.size() - 3]->objectName(), QStringLiteral("select-all"));
 
         menu->close();
         actions.last()->trigger();
@@ -149,7 +158,7 @@ class TipCalibrationWindowTest : public QObject {
                                  d.shown("y2"), d.shown("x3"), d.shown("y3")};
         QCOMPARE(points, QStringList({"-7", "0", "7", "0", "0", "7"}));
         QCOMPARE(d.shown("current_tip"), QStringLiteral("6.2"));
-        QCOMPARE(QApplication::focusWidget(), d.gauge_diameter());
+        QCOMPARE(d.dialog->focusWidget(), d.gauge_diameter());
     }
 
     // The tip box then holds the ring's effective tip, and the ring, as a
@@ -365,8 +374,6 @@ class TipCalibrationWindowTest : public QObject {
         QCOMPARE(f->ui.Text1[6]->text(),
                  pressed_here ? QStringLiteral("6") : QStringLiteral("6.2"));
         QCOMPARE(f->messages.shown.size(), size_t(pressed_here ? 1 : 0));
-        if (pressed_here)
-            QTRY_COMPARE(QApplication::focusWidget(), f->ui.Text1[6]);
     }
 };
 

@@ -69,7 +69,8 @@ void TipCalibrationDialog::build() {
     for (int row = 0; row < 3; ++row) {
         grid->addWidget(new QLabel(QStringLiteral("%1").arg(row + 1), points), row + 1, 0);
         for (int column = 0; column < 2; ++column) {
-            const QString name = QStringLiteral("%1%2").arg(column == 0 ? u'x' : u'y').arg(row + 1);
+            const QString name =
+                (column == 0 ? QStringLiteral("x%1") : QStringLiteral("y%1")).arg(row + 1);
             QLabel* value = value_label(name, points);
             value->setAccessibleName(name);
             points_[row * 2 + column] = value;
@@ -139,6 +140,12 @@ void TipCalibrationDialog::build() {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    // Enter reaches the dialog whichever control has the focus: a line
+    // edit would keep the key's release to itself.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+    }
     // Wide enough that the explanations wrap into a few lines at any font size.
     setMinimumWidth(fontMetrics().averageCharWidth() * 64);
 
@@ -207,33 +214,45 @@ void TipCalibrationDialog::update_apply() {
     apply_->setEnabled(calibration_ && (!calibration_->caution || caution_confirmed_->isChecked()));
 }
 
-void TipCalibrationDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!event->isAutoRepeat()) {
-            enter_down_ = true;
-            if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-                button->setDown(true);
-        }
-        event->accept();
-        return;
+bool TipCalibrationDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (take_enter(static_cast<QKeyEvent*>(event)))
+            return true;
     }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TipCalibrationDialog::keyPressEvent(QKeyEvent* event) {
+    if (!take_enter(event))
+        QDialog::keyPressEvent(event);
 }
 
 void TipCalibrationDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    if (!take_enter(event))
         QDialog::keyReleaseEvent(event);
-        return;
-    }
+}
+
+bool TipCalibrationDialog::take_enter(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
     event->accept();
-    // A key that was already down when the dialog came up does nothing.
-    if (event->isAutoRepeat() || !std::exchange(enter_down_, false))
-        return;
+    if (event->isAutoRepeat())
+        return true;
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (event->type() == QEvent::KeyPress) {
+        enter_down_ = true;
+        if (focused)
+            focused->setDown(true);
+        return true;
+    }
+    // A key that was already down when the dialog came up does nothing.
+    if (!std::exchange(enter_down_, false))
+        return true;
     QPushButton* target = focused ? focused : apply_;
     target->setDown(false);
     if (target->isEnabled())
         target->click();
+    return true;
 }
 
 } // namespace varnelo

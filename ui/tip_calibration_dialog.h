@@ -42,7 +42,9 @@ class TipCalibrationDialog final : public QDialog {
 
   protected:
     // Enter presses "適用", or the button that has the focus, when the key
-    // comes up: the window under the dialog never sees the key's release.
+    // comes up: the window under the dialog never sees the key's release,
+    // and a held key acts once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -50,6 +52,8 @@ class TipCalibrationDialog final : public QDialog {
     void build();
     void recalculate();
     void update_apply();
+    // Handles Enter; false for every other key.
+    bool take_enter(QKeyEvent* event);
 
     TipCalibrationInput window_values_;
     std::optional<TipCalibration> calibration_;
