@@ -240,6 +240,8 @@ class TipCalibrationWindowTest : public QObject {
         const auto f = window_with_dialog();
         QVERIFY(f);
         const DialogParts d(open_dialog(*f));
+        // Ticked and cancelled: the next opening starts unticked again.
+        d.check_box("keep_record")->setChecked(true);
         d.dialog->reject();
         QTest::mouseClick(f->ui.Command5, Qt::LeftButton);
         // The stamp, six report lines, the blank line, the header and what
