@@ -15,9 +15,9 @@
 set -euo pipefail
 program=$1
 tries=${2:-10}
-for tool in Xvfb openbox xdotool iconv; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"; exit 77
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool iconv:libc-bin; do
+  if ! command -v "${tool%:*}" >/dev/null; then
+    echo "SKIP: ${tool%:*} is not installed (Debian package ${tool#*:})"; exit 77
   fi
 done
 
