@@ -3,11 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 // Starts the real window over the program directory given as argv[1], as
-// main() does, and exits once the window has been painted for the first time.
+// main() does (the form inside its scrollable top-level window), and exits
+// once the window has been painted for the first time.
+#include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
+#include "ui/scrollable_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -35,9 +38,10 @@ int main(int argc, char* argv[]) {
     PrintedMessages messages;
     varnelo::SystemProcessLauncher launcher;
     varnelo::NativeFileSystem files;
-    varnelo::Form1 window(program_dir, {files, messages, launcher});
+    varnelo::Form1 window(program_dir, varnelo::FormServices{files, messages, launcher});
+    varnelo::ScrollableWindow on_screen(window);
     QuitAfterFirstPaint quit(&window);
     window.Form_Load();
-    window.show();
+    on_screen.show();
     return app.exec();
 }
