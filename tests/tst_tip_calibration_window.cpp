@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "tests/support/window_fixture.h"
@@ -335,6 +336,35 @@ class TipCalibrationWindowTest : public QObject {
         QTest::keyClick(d.gauge_diameter(), Qt::Key_Return);
         QVERIFY(d.dialog->isVisible());
         QCOMPARE(f.ui.Text1[6]->text(), QStringLiteral("6.2"));
+    }
+
+    // While a save waits for the lock the window takes no input; the
+    // shortcut, delivered to its action, opens nothing either.
+    void shortcut_opens_nothing_while_a_save_waits() {
+        WindowFixture f(gauge_probed_settings());
+        QVERIFY(f.load_and_show());
+        auto other = std::make_unique<LockedDirectory>(f.files);
+        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        f.ui.Text1[6]->setFocus();
+        press_shortcut();
+        QVERIFY(!open_dialog(f) || !open_dialog(f)->isVisible());
+        other.reset();
+        QTRY_COMPARE(f.messages.prompts(), QStringList({saved_prompt}));
+    }
+
+    // The record's confirmation comes up over the tip box, and Enter's
+    // press closes it: the key's release in the box is no Enter there.
+    void enter_released_without_its_press_leaves_the_focus() {
+        WindowFixture f(gauge_probed_settings());
+        QVERIFY(f.load_and_show());
+        QLineEdit* tip = f.ui.Text1[6];
+        tip->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tip);
+        QTest::keyRelease(tip, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tip);
+        QTest::keyClick(tip, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
     }
 
     // Enter held in the dialog as X11 delivers it: the press, release and

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cmath>
+#include <utility>
 
 namespace varnelo {
 
@@ -276,11 +277,17 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyRelease) {
+    if (press || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && press) {
+            enter_pressed_in_ = watched;
+        } else if (enter && !key->isAutoRepeat()) {
+            // A release whose press went elsewhere (to a message box that
+            // the press closed) is no key press in this box.
+            const bool pressed_here = std::exchange(enter_pressed_in_, nullptr) == watched;
             for (size_t i = 0; i < Text1.size(); ++i) {
-                if (watched == Text1[i])
+                if (pressed_here && watched == Text1[i])
                     Text1_KeyUp(int(i), key->key());
             }
         }

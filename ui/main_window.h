@@ -145,6 +145,8 @@ class Form1 final : public QWidget {
     bool files_in_user_folder_ = false;
     QString earlier_files_dir_;
     bool opening_viewer_ = false;
+    // The input box that got Enter's press, until its release.
+    const QObject* enter_pressed_in_ = nullptr;
     // Kept between openings, so that the gauge stays as the operator left it.
     TipCalibrationDialog* tip_calibration_ = nullptr;
 };

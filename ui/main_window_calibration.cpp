@@ -9,6 +9,7 @@
 
 #include "core/tip_calibration.h"
 #include "ui/input_box.h"
+#include "ui/locked_save.h"
 #include "ui/tip_calibration_dialog.h"
 
 #include <QAction>
@@ -28,6 +29,10 @@ void Form1::add_tip_calibration() {
 }
 
 void Form1::open_tip_calibration() {
+    // A shortcut reaches its action even while a save waits for the lock
+    // and the window takes no input.
+    if (saves_->waiting())
+        return;
     if (!tip_calibration_) {
         tip_calibration_ = new TipCalibrationDialog(this);
         connect(tip_calibration_, &QDialog::accepted, this, &Form1::apply_tip_calibration);
