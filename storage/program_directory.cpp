@@ -29,6 +29,23 @@ EntryKind kind_in(FileSystem& fs, const QString& dir, const QString& name) {
     return kind;
 }
 
+// Left in the per-user folder once `name` has been carried over into it, so
+// that a file the operator later archives, moves or deletes there starts
+// anew instead of bringing the program folder's older content back.
+QString carried_over_marker(const QString& name) {
+    return QLatin1Char('.') + name + QStringLiteral(".varnelo-carried-over");
+}
+
+// A lost marker only means a later start sets it again while the carried
+// file is still there, so a failure to write it is not the operator's
+// concern.
+void mark_carried_over(FileSystem& fs, const QString& to, const QString& name) {
+    (void)write_whole_file(fs, to, carried_over_marker(name),
+                           "Varnelo: " + QFile::encodeName(name) +
+                               " has been carried over into this folder from the program's "
+                               "folder; while this file is here it is not carried over again.\r\n");
+}
+
 // Streams `name` from `from` into `to`, unchanged, unless `to` has one by
 // now; `copied` tells which.
 StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QString& to,
@@ -47,7 +64,7 @@ StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QStrin
     if (auto error = out.open())
         return error;
     if (out.has_old_file())
-        return std::nullopt; // never over a file that is there
+        return std::nullopt; // never over a file that is there; marked by the caller
     constexpr qint64 piece = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[piece]);
     for (;;) {
@@ -70,6 +87,7 @@ StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QStrin
 bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
                         const QString& name) {
     return !from.isEmpty() && kind_in(fs, to, name) == EntryKind::missing &&
+           kind_in(fs, to, carried_over_marker(name)) == EntryKind::missing &&
            kind_in(fs, from, name) == EntryKind::regular;
 }
 
@@ -78,7 +96,11 @@ StorageStatus carry_over_stored_file(FileSystem& fs, const QString& from, const 
     copied = false;
     if (!carry_over_pending(fs, from, to, name))
         return std::nullopt;
-    return copy_stored_file(fs, from, to, name, copied);
+    if (auto error = copy_stored_file(fs, from, to, name, copied))
+        return error;
+    // Also when another start copied it first: either way it is there now.
+    mark_carried_over(fs, to, name);
+    return std::nullopt;
 }
 
 ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
@@ -96,6 +118,12 @@ ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& e
         // File by file, so that a copy that failed is tried again at the next
         // start, while a file the per-user folder has is the operator's.
         for (const QString& name : stored_names()) {
+            // A file carried over by a version without the marker, or whose
+            // marker could not be written: it counts as carried over.
+            if (!executable_dir.isEmpty() && kind_in(fs, choice.dir, name) == EntryKind::regular &&
+                kind_in(fs, choice.dir, carried_over_marker(name)) == EntryKind::missing &&
+                kind_in(fs, executable_dir, name) == EntryKind::regular)
+                mark_carried_over(fs, choice.dir, name);
             bool copied = false;
             if (auto error = carry_over_stored_file(fs, executable_dir, choice.dir, name, copied))
                 choice.copy_failures.push_back(*error);

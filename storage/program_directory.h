@@ -26,17 +26,12 @@ struct ProgramDirectoryChoice {
     std::vector<StorageError> copy_failures;
 };
 
-// The directory that holds both stored files: the program's own directory
-// `executable_dir` (see executable_directory()) when files can be created
-// there and it is not an installed copy's system directory; otherwise the
-// per-user folder `user_dir` (see user_data_directory()), created when
-// missing, never the working directory. A stored file that the per-user
-// folder lacks while the program's directory has it is copied over byte for
-// byte; a file already there is never copied over. This user's stale
-// temporary files of a killed save are removed from the chosen directory.
 // Whether `name` is still to be carried over from the program's directory
-// `from` into the per-user folder `to`: `from` has it as a regular file and
-// `to` has nothing of that name. Never while `from` is empty.
+// `from` into the per-user folder `to`: `from` has it as a regular file, `to`
+// has nothing of that name and it was never carried over into `to` before
+// (a small marker file there remembers that, so that a per-user file the
+// operator archives, moves or deletes starts anew). Never while `from` is
+// empty.
 bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
                         const QString& name);
 
@@ -47,6 +42,15 @@ bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
                                                    const QString& to, const QString& name,
                                                    bool& copied);
 
+// The directory that holds both stored files: the program's own directory
+// `executable_dir` (see executable_directory()) when files can be created
+// there and it is not an installed copy's system directory; otherwise the
+// per-user folder `user_dir` (see user_data_directory()), created when
+// missing, never the working directory. A stored file that the per-user
+// folder lacks while the program's directory has it is copied over byte for
+// byte, once (see carry_over_pending); a file already there is never copied
+// over. This user's stale temporary files of a killed save are removed from
+// the chosen directory.
 ProgramDirectoryChoice choose_program_directory(FileSystem& fs, const QString& executable_dir,
                                                 const QString& user_dir);
 

@@ -138,6 +138,60 @@ class ProgramDirectoryTest : public QObject {
         QCOMPARE(read_bytes(settings_path(dir.path())), settings);
     }
 
+    void carried_over_records_never_come_back_data() {
+        QTest::addColumn<bool>("by_an_earlier_version");
+        QTest::addColumn<bool>("archived");
+        QTest::newRow("carried over at this start, then archived") << false << true;
+        QTest::newRow("carried over at this start, then deleted") << false << false;
+        // Carried over before the per-user folder remembered it.
+        QTest::newRow("carried over by an earlier version, then archived") << true << true;
+        QTest::newRow("carried over by an earlier version, then deleted") << true << false;
+    }
+    // Once the older records are in the per-user file, what the operator
+    // does with that file is final: neither a start nor a save copies the
+    // program folder's records into a new file again.
+    void carried_over_records_never_come_back() {
+        QFETCH(bool, by_an_earlier_version);
+        QFETCH(bool, archived);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray older = "2025/01/10 8:00:00\r\nolder\r\n\r\nheader\r\n";
+        QVERIFY(write_bytes(record_path(dir.path()), older));
+        ReadOnlyDirectory read_only(dir.path());
+        if (by_an_earlier_version) {
+            QVERIFY(QDir().mkpath(user_data()));
+            QVERIFY(write_bytes(record_path(user_data()), older));
+        }
+        const ProgramDirectoryChoice first =
+            choose_program_directory(read_only, dir.path(), user_data());
+        QCOMPARE(first.copied.isEmpty(), by_an_earlier_version);
+        QCOMPARE(read_bytes(record_path(user_data())), older);
+
+        const QString archive = home_.filePath(QStringLiteral("records-2025.txt"));
+        QFile::remove(archive);
+        QVERIFY(archived ? QFile::rename(record_path(user_data()), archive)
+                         : QFile::remove(record_path(user_data())));
+        QVERIFY(!carry_over_pending(read_only, dir.path(), user_data(), stored_record_name()));
+        const ProgramDirectoryChoice next =
+            choose_program_directory(read_only, dir.path(), user_data());
+        QVERIFY(next.copied.isEmpty());
+        bool copied = true;
+        QVERIFY(!carry_over_stored_file(read_only, dir.path(), user_data(), stored_record_name(),
+                                        copied));
+        QVERIFY(!copied);
+        QVERIFY(!QFileInfo::exists(record_path(user_data())));
+
+        QVERIFY(!append_record(read_only, user_data(), QStringLiteral("new"),
+                               QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7))));
+        QCOMPARE(read_bytes(record_path(user_data())),
+                 "2026/12/12 9:05:07\r\nnew\r\n\r\n" +
+                     QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e") + "\r\n");
+        QCOMPARE(read_bytes(record_path(dir.path())), older);
+        if (archived)
+            QCOMPARE(read_bytes(archive), older);
+        QCOMPARE(read_only.open_handles, QList<NativeHandle>());
+    }
+
     // A copy that fails is told with the file and the reason, and tried
     // again at the next start; what was copied is never copied over.
     void failed_copy_is_told_and_tried_again() {
