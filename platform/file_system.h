@@ -17,8 +17,8 @@
 // the old file and syncs the directory.
 //
 // - file_system_posix.cpp implements it with openat(O_NOFOLLOW), fstat,
-//   flock, fdatasync, fchown/fchmod, renameat and an fsync
-//   of the directory.
+//   flock, fdatasync, fchown/fchmod and the extended attributes, renameat
+//   and an fsync of the directory.
 // - A Windows implementation (file_system_windows.cpp) provides the same
 //   class with CreateFileW (FILE_FLAG_OPEN_REPARSE_POINT, checking the file
 //   type), LockFileEx, FlushFileBuffers and MoveFileExW with
@@ -92,8 +92,10 @@ class FileSystem {
     virtual SystemStatus read(NativeHandle file, char* buffer, qint64 max, qint64& got) = 0;
     // Writes every byte or fails.
     virtual SystemStatus write(NativeHandle file, const char* data, qint64 size) = 0;
-    // Gives `to` the owner, group and permissions of `from`, as far as this
-    // process may set them.
+    // Gives `to` the owner, group, permissions and extended attributes (the
+    // POSIX access list among them) of `from`, as far as this process may
+    // set them. Fails, rather than leave the other members of a team without
+    // it, when `from` is group-writable and its group cannot be kept.
     virtual SystemStatus keep_owner_and_mode(NativeHandle from, NativeHandle to) = 0;
     // Starts writing what was written so far to disk without waiting, so
     // that the final sync of a large file has little left to do. Only a hint.
@@ -110,14 +112,19 @@ class FileSystem {
     virtual SystemStatus remove(const DirectoryHandle& dir, const QString& name) = 0;
 
     // Opens for writing (creating it when missing) a regular file that only
-    // serves as a lock. Only those who may write the stored files may open
-    // it: it grants reading only where it grants writing, as the stored file
-    // `like` does (0644 gives 0600, a group's 0664 gives 0660), or as new
-    // files do when `like` is missing. The lock ends when the handle is
-    // closed or the process ends, however it ends.
+    // serves as a lock. Exactly those who may write the stored files may
+    // open it: it grants reading only where it grants writing, as the stored
+    // file `like` does (0644 gives 0600, a group's 0664 gives 0660), or as
+    // new files do when `like` is missing. It is made with the owner and
+    // group of `like` (or of the folder), and its owner brings its mode and
+    // group into line with `like` at every opening. The lock ends when the
+    // handle is closed or the process ends, however it ends.
     virtual SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
                                         const QString& like, NativeHandle& file) = 0;
     virtual SystemStatus try_lock(NativeHandle file, bool& locked) = 0;
+    // The user name of whoever owns `name` (not followed through a link), for
+    // the operator; empty when the system cannot tell.
+    virtual QString owner_name(const DirectoryHandle& dir, const QString& name) = 0;
 };
 
 class NativeFileSystem : public FileSystem {
@@ -147,6 +154,7 @@ class NativeFileSystem : public FileSystem {
     SystemStatus open_lock_file(const DirectoryHandle& dir, const QString& name,
                                 const QString& like, NativeHandle& file) override;
     SystemStatus try_lock(NativeHandle file, bool& locked) override;
+    QString owner_name(const DirectoryHandle& dir, const QString& name) override;
 };
 
 } // namespace varnelo

@@ -10,9 +10,15 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 
 namespace varnelo {
 
@@ -78,6 +84,123 @@ SystemStatus open_regular(const DirectoryHandle& dir, const QString& name, int f
         if (!error || !replaced || attempt == 100)
             return error;
     }
+}
+
+// The group's name for the operator, or its number where it has none.
+QString group_name(gid_t gid) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QFile::decodeName(found->gr_name);
+    return QString::number(gid);
+}
+
+SystemError group_not_kept(gid_t gid) {
+    SystemError error = error_from(EPERM);
+    error.reason =
+        QStringLiteral(
+            "このファイルはグループ「%1」で共有されていますが、このユーザーはそのグループに"
+            "属していないため、グループを保ったまま保存できません。保存するとほかのメンバー"
+            "が書き込めなくなるため、保存しませんでした。管理者に、このユーザーをグループ"
+            "「%1」に加えてもらってください。")
+            .arg(group_name(gid));
+    return error;
+}
+
+// Gives the replacement `to` (whose state is `made`) the owner and group of
+// the old file `old`. Only a privileged process may give a file away; others
+// become its owner, but keep the group a team shares wherever they belong to
+// it. A group-writable file whose group cannot be kept is not replaced: the
+// other members would lose it.
+SystemStatus keep_owner_and_group(const struct stat& old, const struct stat& made, int to) {
+    if (old.st_uid == made.st_uid && old.st_gid == made.st_gid)
+        return std::nullopt;
+    if (fchown(to, old.st_uid, old.st_gid) == 0)
+        return std::nullopt;
+    if (errno != EPERM)
+        return last_error();
+    if (old.st_gid == made.st_gid || fchown(to, uid_t(-1), old.st_gid) == 0)
+        return std::nullopt;
+    if (errno != EPERM)
+        return last_error();
+    if ((old.st_mode & S_IWGRP) != 0)
+        return group_not_kept(old.st_gid);
+    return std::nullopt;
+}
+
+#ifdef Q_OS_LINUX
+const char posix_access_list[] = "system.posix_acl_access";
+
+// The names of the file's extended attributes, each ending in a NUL.
+SystemStatus attribute_names(int file, QByteArray& names) {
+    for (;;) {
+        const ssize_t size = flistxattr(file, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::nullopt : last_error();
+        names.resize(size);
+        const ssize_t got = flistxattr(file, names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.truncate(got);
+            return std::nullopt;
+        }
+        if (errno != ERANGE) // grown meanwhile
+            return last_error();
+    }
+}
+
+SystemStatus attribute_value(int file, const char* name, QByteArray& value) {
+    for (;;) {
+        const ssize_t size = fgetxattr(file, name, nullptr, 0);
+        if (size < 0)
+            return last_error();
+        value.resize(size);
+        const ssize_t got = fgetxattr(file, name, value.data(), size_t(value.size()));
+        if (got >= 0) {
+            value.truncate(got);
+            return std::nullopt;
+        }
+        if (errno != ERANGE)
+            return last_error();
+    }
+}
+#endif
+
+// Copies the old file's extended attributes, among them its POSIX access
+// list, to the replacement, and takes from the replacement an access list
+// that only the folder's default gave it. An attribute this process may not
+// set (another user's security label, a trusted one) is left out; the
+// access list, which the owner of the replacement may always set, never is.
+SystemStatus copy_extended_attributes(int from, int to) {
+#ifdef Q_OS_LINUX
+    QByteArray names;
+    if (auto error = attribute_names(from, names))
+        return error;
+    bool has_access_list = false;
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const bool access_list = name == posix_access_list;
+        has_access_list = has_access_list || access_list;
+        QByteArray value;
+        if (auto error = attribute_value(from, name.constData(), value)) {
+            if (error->code == ENODATA) // removed meanwhile
+                continue;
+            return error;
+        }
+        if (fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) == 0)
+            continue;
+        if (access_list || (errno != EPERM && errno != EACCES && errno != ENOTSUP))
+            return last_error();
+    }
+    if (!has_access_list && fremovexattr(to, posix_access_list) != 0 && errno != ENODATA &&
+        errno != ENOTSUP)
+        return last_error();
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
+    return std::nullopt;
 }
 
 } // namespace
@@ -205,17 +328,17 @@ SystemStatus NativeFileSystem::write(NativeHandle file, const char* data, qint64
 }
 
 SystemStatus NativeFileSystem::keep_owner_and_mode(NativeHandle from, NativeHandle to) {
-    struct stat old {};
-    if (fstat(fd(from), &old) != 0)
+    struct stat old {
+    }, made{};
+    if (fstat(fd(from), &old) != 0 || fstat(fd(to), &made) != 0)
         return last_error();
-    // Only a privileged process may give a file away; others keep their own
-    // ownership, which is what the old file had when they could replace it.
-    if (fchown(fd(to), old.st_uid, old.st_gid) != 0 && errno != EPERM)
-        return last_error();
+    if (auto error = keep_owner_and_group(old, made, fd(to)))
+        return error;
     // After fchown, which clears set-user-ID and set-group-ID bits.
     if (fchmod(fd(to), old.st_mode & 07777) != 0 && errno != EPERM)
         return last_error();
-    return std::nullopt;
+    // After fchmod, which would otherwise narrow the access list's mask.
+    return copy_extended_attributes(fd(from), fd(to));
 }
 
 void NativeFileSystem::start_writeback(NativeHandle file) {
@@ -272,6 +395,33 @@ mode_t lock_mode(mode_t mode) {
 
 } // namespace
 
+namespace {
+
+// The stored file `like` when it is there, else the folder: whose the lock
+// file is, and which mode it follows. Before there is a stored file, whoever
+// may make one in the folder may take the lock.
+bool lock_model(const DirectoryHandle& dir, const QString& like, struct stat& model) {
+    if (!like.isEmpty() &&
+        fstatat(fd(dir.handle), encoded(like).constData(), &model, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(model.st_mode))
+        return true;
+    if (fstat(fd(dir.handle), &model) != 0)
+        model = {};
+    return false;
+}
+
+// Gives the lock file the owner and group of `model`: root's run in a
+// user's folder leaves the lock the user's. Others can only give it the
+// group, where they belong to it. The lock still serves when neither works.
+void follow_owner(int lock, const struct stat& own, const struct stat& model) {
+    if (own.st_uid == model.st_uid && own.st_gid == model.st_gid)
+        return;
+    if (fchown(lock, model.st_uid, model.st_gid) != 0 && own.st_gid != model.st_gid)
+        (void)fchown(lock, uid_t(-1), model.st_gid);
+}
+
+} // namespace
+
 SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
                                               const QString& like, NativeHandle& file) {
     EntryKind kind = EntryKind::missing;
@@ -279,6 +429,8 @@ SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const 
         return error;
     if (kind == EntryKind::other)
         return error_from(EINVAL);
+    struct stat model {};
+    const bool stored_model = lock_model(dir, like, model);
     if (kind == EntryKind::missing) {
         // Created with write permission only (what the umask leaves of it),
         // so that nobody can open it for reading before its mode is set.
@@ -286,16 +438,10 @@ SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const 
         const int created = openat(fd(dir.handle), encoded(name).constData(),
                                    O_RDWR | O_CREAT | O_EXCL | safe_open_flags, 0222);
         if (created >= 0) {
-            struct stat own {
-            }, stored{};
-            const bool has_model = !like.isEmpty() &&
-                                   fstatat(fd(dir.handle), encoded(like).constData(), &stored,
-                                           AT_SYMLINK_NOFOLLOW) == 0 &&
-                                   S_ISREG(stored.st_mode);
-            if (has_model)
-                (void)fchown(created, uid_t(-1), stored.st_gid); // a group the stored files share
-            if (fstat(created, &own) != 0 ||
-                fchmod(created, lock_mode(has_model ? stored.st_mode : own.st_mode)) != 0) {
+            struct stat own {};
+            if (fstat(created, &own) == 0)
+                follow_owner(created, own, model);
+            if (fstat(created, &own) != 0 || fchmod(created, lock_mode(model.st_mode)) != 0) {
                 const int code = errno;
                 ::close(created);
                 (void)unlinkat(fd(dir.handle), encoded(name).constData(), 0);
@@ -309,12 +455,31 @@ SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const 
     }
     if (auto error = open_regular(dir, name, O_RDWR, file))
         return error;
-    // A lock file of an earlier version granted reading to everyone.
+    // Whoever may write the stored files must be able to take the lock: its
+    // owner (or root) brings it into line with them at every save, after
+    // an administrator changed their mode or group, or an earlier version
+    // left it readable by everyone or root's.
     struct stat st {};
-    if (fstat(fd(file), &st) == 0 && st.st_uid == geteuid() &&
-        lock_mode(st.st_mode) != (st.st_mode & 0777))
-        (void)fchmod(fd(file), lock_mode(st.st_mode));
+    if (fstat(fd(file), &st) != 0 || (st.st_uid != geteuid() && geteuid() != 0))
+        return std::nullopt;
+    if (stored_model)
+        follow_owner(int(file), st, model);
+    const mode_t wanted = lock_mode(stored_model ? model.st_mode : st.st_mode);
+    if ((st.st_mode & 07777) != wanted)
+        (void)fchmod(fd(file), wanted);
     return std::nullopt;
+}
+
+QString NativeFileSystem::owner_name(const DirectoryHandle& dir, const QString& name) {
+    struct stat st {};
+    if (fstatat(fd(dir.handle), encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QFile::decodeName(found->pw_name);
+    return QString::number(st.st_uid);
 }
 
 SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {

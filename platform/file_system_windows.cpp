@@ -314,4 +314,25 @@ SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {
     return error_from(code);
 }
 
+QString NativeFileSystem::owner_name(const DirectoryHandle& dir, const QString& name) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    std::wstring path = wide_in(dir, name);
+    if (GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    wchar_t account[256];
+    wchar_t domain[256];
+    DWORD account_size = 256;
+    DWORD domain_size = 256;
+    SID_NAME_USE use{};
+    QString text;
+    if (LookupAccountSidW(nullptr, owner, account, &account_size, domain, &domain_size, &use))
+        text = domain_size > 0 ? QString::fromWCharArray(domain) + QLatin1Char('\\') +
+                                     QString::fromWCharArray(account)
+                               : QString::fromWCharArray(account);
+    LocalFree(descriptor);
+    return text;
+}
+
 } // namespace varnelo

@@ -26,6 +26,13 @@ const QString lock_busy =
     QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
                    "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %1)");
 
+const QString lock_unopenable = QStringLiteral(
+    "保存の順番を守るためのロックファイル %1 %2を、このユーザーは開くことができないため、"
+    "保存できませんでした。ロックファイルには記録も設定も入っていません。"
+    "Varnelo を使っている人がいないときにこのファイルを削除すれば、次の保存で"
+    "正しい権限で作り直されます。削除できない場合は、所有者か管理者に削除を"
+    "依頼してください。");
+
 // Temporary files carry a marker no person would put in a file name, so
 // that the clean-up at start can never take one of the operator's files.
 const QString temporary_marker = QStringLiteral(".varnelo-tmp-");
@@ -62,7 +69,7 @@ StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_pa
         return StorageError{stored_path, error->reason};
     const QString stored_name = QFileInfo(stored_path).fileName();
     if (auto error = fs_.open_lock_file(dir_, lock_file_name, stored_name, lock_))
-        return stored_file_error(join(dir, lock_file_name), *error);
+        return lock_file_error(*error);
     bool locked = false;
     if (auto error = fs_.try_lock(lock_, locked))
         return StorageError{join(dir, lock_file_name), error->reason};
@@ -71,6 +78,18 @@ StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_pa
                             lock_busy.arg(QDir::toNativeSeparators(join(dir, lock_file_name))),
                             /*in_use=*/true};
     return std::nullopt;
+}
+
+StorageError LockedDirectory::lock_file_error(const SystemError& error) {
+    const QString lock_path = join(dir_.path, lock_file_name);
+    // Where the folder takes new files, the lock file alone stands in the
+    // way: made by someone else's run, or before its mode was brought into
+    // line with the stored files.
+    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path))
+        return stored_file_error(lock_path, error);
+    QString owner = fs_.owner_name(dir_, lock_file_name);
+    owner = owner.isEmpty() ? QString() : QStringLiteral("（所有者: %1）").arg(owner);
+    return {lock_path, lock_unopenable.arg(QDir::toNativeSeparators(lock_path), owner)};
 }
 
 AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, const QString& name)

@@ -32,6 +32,8 @@ class LockedDirectory {
     const DirectoryHandle& handle() const { return dir_; }
 
   private:
+    StorageError lock_file_error(const SystemError& error);
+
     FileSystem& fs_;
     DirectoryHandle dir_;
     NativeHandle lock_ = invalid_handle;
@@ -44,7 +46,8 @@ class LockedDirectory {
 // save that reports success is on disk. The stored file is never followed
 // through a link: a link, a directory, a device or a FIFO in its place is an
 // error and stays as it is. The replacement keeps the old file's owner,
-// group and permissions where the process may set them.
+// group, permissions and access list where the process may set them, and
+// is refused when the group of a group-writable file cannot be kept.
 //
 // Qt's QSaveFile and QLockFile do not serve here: QSaveFile follows links,
 // and neither holds a lock from reading the old content to the rename nor

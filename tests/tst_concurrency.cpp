@@ -163,26 +163,32 @@ class ConcurrencyTest : public QObject {
     }
 
     // The lock file grants reading only where it grants writing, as the
-    // stored files do: flock() through a read-only descriptor would block
-    // every writer.
+    // stored files do (or, before there is one, the folder): flock() through
+    // a read-only descriptor would block every writer.
     void lock_file_is_open_only_to_writers_data() {
+        QTest::addColumn<int>("folder_mode");
         QTest::addColumn<int>("umask_bits");
         QTest::addColumn<int>("record_mode");   // 0: no record file yet
         QTest::addColumn<int>("old_lock_mode"); // 0: no lock file yet
         QTest::addColumn<int>("lock_mode");
-        QTest::newRow("new folder, umask 022") << 022 << 0 << 0 << 0600;
-        QTest::newRow("new folder, group umask 002") << 002 << 0 << 0 << 0660;
-        QTest::newRow("records 0644") << 022 << 0644 << 0 << 0600;
-        QTest::newRow("group-shared records 0664") << 022 << 0664 << 0 << 0660;
-        QTest::newRow("an earlier version's lock 0644") << 022 << 0644 << 0644 << 0600;
+        QTest::newRow("new folder, umask 022") << 0755 << 022 << 0 << 0 << 0600;
+        QTest::newRow("new folder, group umask 002") << 0755 << 002 << 0 << 0 << 0600;
+        QTest::newRow("new group folder, umask 022") << 02770 << 022 << 0 << 0 << 0660;
+        QTest::newRow("records 0644") << 0775 << 022 << 0644 << 0 << 0600;
+        QTest::newRow("group-shared records 0664") << 0755 << 022 << 0664 << 0 << 0660;
+        QTest::newRow("an earlier version's lock 0644") << 0775 << 022 << 0644 << 0644 << 0600;
+        QTest::newRow("a lock 0600, records made 0664 since")
+            << 0775 << 022 << 0664 << 0600 << 0660;
     }
     void lock_file_is_open_only_to_writers() {
+        QFETCH(int, folder_mode);
         QFETCH(int, umask_bits);
         QFETCH(int, record_mode);
         QFETCH(int, old_lock_mode);
         QFETCH(int, lock_mode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folder_mode)), 0);
         const QByteArray record = QFile::encodeName(record_path(dir.path()));
         const QByteArray lock = QFile::encodeName(dir.filePath(QStringLiteral("varnelo.lock")));
         if (record_mode) {
