@@ -4,27 +4,87 @@
 
 #include "app/library_paths.h"
 
+#include "platform/program_location.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <memory>
 
 namespace varnelo {
 
-void restrict_library_paths(const QString& executable_dir) {
-    // Building the application object appends the program's directory to the
-    // paths, then takes back what setLibraryPaths() removed from the paths
-    // known before. So the program's directory is made one of those, through
-    // the environment, and removed with them.
-    const QByteArray environment = qgetenv("QT_PLUGIN_PATH");
-    QByteArray known = QFile::encodeName(QDir(executable_dir).canonicalPath());
-    if (!environment.isEmpty())
-        known += QDir::listSeparator().toLatin1() + environment;
-    qputenv("QT_PLUGIN_PATH", known);
-    QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
-    if (environment.isEmpty())
-        qunsetenv("QT_PLUGIN_PATH");
-    else
-        qputenv("QT_PLUGIN_PATH", environment);
+namespace {
+
+const char plugin_path_variable[] = "QT_PLUGIN_PATH";
+
+// The folders the user named, as Qt itself reads the variable.
+QStringList users_plugin_paths() {
+    QStringList paths;
+    const QStringList named =
+        qEnvironmentVariable(plugin_path_variable).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& path : named) {
+        const QString canonical = QDir(path).canonicalPath();
+        if (!canonical.isEmpty() && !paths.contains(canonical))
+            paths << canonical;
+    }
+    return paths;
+}
+
+QString installed_plugins() {
+    const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    return QFileInfo::exists(path) ? QDir(path).canonicalPath() : path;
+}
+
+// Where the program is not known, a name below the root that Qt finds
+// nothing at, or the root itself: either way the folder Qt takes for the
+// program's is the root, the working directory of the detour.
+QByteArray program_name_for_qt(const char* given) {
+    const QByteArray file = program_file_native();
+    if (!file.isEmpty())
+        return file;
+    QByteArray name(given ? given : "");
+    name = name.mid(name.lastIndexOf('/') + 1);
+    return "/" + (name.isEmpty() ? QByteArray("varnelo") : name);
+}
+
+} // namespace
+
+RestrictedLibraryPaths::RestrictedLibraryPaths(int argc, char** argv) {
+    environment_set_ = qEnvironmentVariableIsSet(plugin_path_variable);
+    environment_ = qgetenv(plugin_path_variable);
+    paths_ = users_plugin_paths();
+    const QString installed = installed_plugins();
+    if (!paths_.contains(installed))
+        paths_ << installed;
+
+    argc_ = argc;
+    argv_.assign(argv, argv + argc);
+    argv_.push_back(nullptr);
+#ifndef Q_OS_WIN
+    // Windows Qt finds the program file by itself; elsewhere it reads the
+    // first argument where /proc does not tell.
+    program_name_ = program_name_for_qt(argc > 0 ? argv[0] : nullptr);
+    if (argc_ > 0)
+        argv_[0] = program_name_.data();
+#endif
+    // Known before the application object: "." (the program's folder, or
+    // the root) and the installed plugins; kept: `paths_`. No variable names
+    // a folder meanwhile, and the working directory stays the detour's
+    // until the application object is built.
+    detour_ = std::make_unique<WorkingDirectoryDetour>();
+    detour_->enter_program_folder();
+    qputenv(plugin_path_variable, QByteArrayLiteral("."));
+    QCoreApplication::setLibraryPaths(paths_);
+    qunsetenv(plugin_path_variable);
+}
+
+void RestrictedLibraryPaths::application_built() {
+    detour_.reset();
+    // Programs started later (the record viewer) see the environment as it was.
+    if (environment_set_)
+        qputenv(plugin_path_variable, environment_);
+    QCoreApplication::setLibraryPaths(paths_);
 }
 
 } // namespace varnelo

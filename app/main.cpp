@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
     if (const auto status = varnelo::answer_command_line(argc, argv))
         return *status;
     const QString executable_dir = varnelo::executable_directory();
-    varnelo::restrict_library_paths(executable_dir);
-    QApplication app(argc, argv);
+    varnelo::RestrictedLibraryPaths library_paths(argc, argv);
+    QApplication app(library_paths.argc(), library_paths.argv());
+    library_paths.application_built();
     varnelo::configure_application();
 
     // Both stored files are code page 932: without a working converter no

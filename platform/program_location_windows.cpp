@@ -10,7 +10,9 @@
 
 namespace varnelo {
 
-QString executable_directory() {
+namespace {
+
+QString program_file() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
@@ -22,7 +24,17 @@ QString executable_directory() {
         }
         path.resize(path.size() * 2);
     }
-    const QString program = QDir::fromNativeSeparators(QString::fromStdWString(path));
+    return QDir::fromNativeSeparators(QString::fromStdWString(path));
+}
+
+} // namespace
+
+QByteArray program_file_native() {
+    return program_file().toUtf8();
+}
+
+QString executable_directory() {
+    const QString program = program_file();
     const qsizetype slash = program.lastIndexOf(u'/');
     if (slash < 0)
         return {};
@@ -38,6 +50,23 @@ bool is_system_directory(const QString&) {
 
 QString manual_reference() {
     return QStringLiteral("readme.txt");
+}
+
+WorkingDirectoryDetour::WorkingDirectoryDetour() {
+    left_path_ = QDir::currentPath();
+}
+
+WorkingDirectoryDetour::~WorkingDirectoryDetour() {
+    if (!left_path_.isEmpty())
+        QDir::setCurrent(left_path_);
+}
+
+bool WorkingDirectoryDetour::enter_program_folder() {
+    const QString folder = executable_directory();
+    if (!folder.isEmpty() && QDir::setCurrent(folder))
+        return true;
+    QDir::setCurrent(QDir::rootPath());
+    return false;
 }
 
 } // namespace varnelo

@@ -2,8 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Needs its own main: the paths must be restricted before the application
-// object exists, as the program does; the checks run once it does.
+// Needs its own main: the paths must be restricted around the building of
+// the application object, as the program does; the checks run once it
+// exists. (Plugins planted beside the program are tried on the program
+// itself: planted_plugin.sh.)
 #include "app/library_paths.h"
 #include "platform/program_location.h"
 
@@ -15,11 +17,11 @@
 
 namespace {
 
-// What main() did before the application object was built.
+// What main() saw before the application object was built.
 struct BeforeTheApplication {
     bool planted_valid = false;
-    QString planted;        // a plugin directory named by QT_PLUGIN_PATH
-    QString executable_dir; // as the program finds it
+    QString planted;           // a plugin directory named by QT_PLUGIN_PATH
+    QString working_directory; // as the program was started in
 };
 
 } // namespace
@@ -32,20 +34,27 @@ class LibraryPathsTest : public QObject {
   private slots:
     void initTestCase() { QVERIFY(before_.planted_valid); }
 
+    // Qt was told of the same program file the program found.
     void program_directory_is_the_one_qt_names() {
-        QCOMPARE(before_.executable_dir,
+        QCOMPARE(varnelo::executable_directory(),
                  QDir(QCoreApplication::applicationDirPath()).canonicalPath());
     }
 
-    // Neither the program's own directory nor the planted one is searched.
-    void only_the_installed_plugins_are_searched() {
-        QCOMPARE(QCoreApplication::libraryPaths(),
-                 QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+    // The user's own plugin directory stays searched; the program's own
+    // directory is not.
+    void only_the_users_and_the_installed_plugins_are_searched() {
+        const QStringList expected{
+            QDir(before_.planted).canonicalPath(),
+            QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath()};
+        QCOMPARE(QCoreApplication::libraryPaths(), expected);
+        QVERIFY(!QCoreApplication::libraryPaths().contains(varnelo::executable_directory()));
     }
 
-    // Programs started later (the record viewer) see the environment as it was.
-    void plugin_path_variable_is_restored() {
+    // Programs started later (the record viewer) see the environment as it
+    // was, in the working directory the program was started in.
+    void environment_and_working_directory_are_restored() {
         QCOMPARE(qgetenv("QT_PLUGIN_PATH"), QFile::encodeName(before_.planted));
+        QCOMPARE(QDir::currentPath(), before_.working_directory);
     }
 
   private:
@@ -53,13 +62,12 @@ class LibraryPathsTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    // A plugin directory named by the environment, which must not count either.
     QTemporaryDir planted;
-    BeforeTheApplication before{planted.isValid(), planted.path(), {}};
+    BeforeTheApplication before{planted.isValid(), planted.path(), QDir::currentPath()};
     qputenv("QT_PLUGIN_PATH", QFile::encodeName(planted.path()));
-    before.executable_dir = varnelo::executable_directory();
-    varnelo::restrict_library_paths(before.executable_dir);
-    QCoreApplication app(argc, argv);
+    varnelo::RestrictedLibraryPaths paths(argc, argv);
+    QCoreApplication app(paths.argc(), paths.argv());
+    paths.application_built();
     LibraryPathsTest test(std::move(before));
     return QTest::qExec(&test, argc, argv);
 }
