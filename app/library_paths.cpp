@@ -36,6 +36,7 @@ QString installed_plugins() {
     return QFileInfo::exists(path) ? QDir(path).canonicalPath() : path;
 }
 
+#ifndef Q_OS_WIN
 // Where the program is not known, a name below the root that Qt finds
 // nothing at, or the root itself: either way the folder Qt takes for the
 // program's is the root, the working directory of the detour.
@@ -47,6 +48,7 @@ QByteArray program_name_for_qt(const char* given) {
     name = name.mid(name.lastIndexOf('/') + 1);
     return "/" + (name.isEmpty() ? QByteArray("varnelo") : name);
 }
+#endif
 
 } // namespace
 
