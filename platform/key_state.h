@@ -9,10 +9,17 @@
 
 namespace varnelo {
 
-// Whether the key with the system's scan code `native_scan_code` is down on
-// the keyboard right now, asked of the window system. Empty where the
-// window system cannot tell or need not be asked: X11 answers; on Windows
-// a held key's repeats are marked as such and a release is always real.
-std::optional<bool> key_physically_down(quint32 native_scan_code);
+// A key as the window system names it: what Qt passes on as a key event's
+// native scan code and native virtual key.
+struct NativeKey {
+    quint32 scan_code = 0;
+    quint32 virtual_key = 0;
+};
+
+// Whether `key` is down on the keyboard right now, asked of the window
+// system: X11 answers from the server's key map (by scan code), Windows from
+// GetAsyncKeyState (by virtual key). Empty where the window system cannot
+// tell (Wayland, offscreen, an unknown key).
+std::optional<bool> key_physically_down(NativeKey key);
 
 } // namespace varnelo

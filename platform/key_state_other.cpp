@@ -6,7 +6,7 @@
 
 namespace varnelo {
 
-std::optional<bool> key_physically_down(quint32) {
+std::optional<bool> key_physically_down(NativeKey) {
     return std::nullopt;
 }
 

@@ -10,7 +10,8 @@
 
 namespace varnelo {
 
-std::optional<bool> key_physically_down(quint32 native_scan_code) {
+std::optional<bool> key_physically_down(NativeKey key) {
+    const quint32 native_scan_code = key.scan_code;
     // X repeats a held key as release and press pairs; only the server's key
     // map tells a repeat's release from the real one.
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

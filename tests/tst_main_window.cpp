@@ -14,6 +14,7 @@
 #include "ui/key_repeat_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
+#include "ui/report_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -575,6 +576,11 @@ class MainWindowTest : public QObject {
         report->clear();
         report->paste();
         QCOMPARE(report->toPlainText(), QString(limit, u'r'));
+        // The cut is told in words, once the paste is over.
+        QVERIFY(f.messages.shown.empty());
+        QTRY_COMPARE(f.messages.messages(),
+                     QList<ValidationMessage>{report_cut_message(limit, 1 << 20)});
+        f.messages.shown.clear();
         // Full: typing and an input method's text go nowhere; a selection
         // makes room again.
         QTest::keyClick(report, Qt::Key_A);
@@ -583,6 +589,8 @@ class MainWindowTest : public QObject {
         composed.setCommitString(QStringLiteral("内径"));
         QApplication::sendEvent(report, &composed);
         QCOMPARE(report->toPlainText(), QString(limit, u'r'));
+        QTRY_COMPARE(f.messages.messages(), QList<ValidationMessage>{report_cut_message(0, 2)});
+        f.messages.shown.clear();
         QTextCursor cursor = report->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
@@ -590,12 +598,17 @@ class MainWindowTest : public QObject {
         QApplication::clipboard()->setText(QStringLiteral("ab\nc"));
         report->paste();
         QCOMPARE(report->toPlainText(), QStringLiteral("ab") + QString(limit - 2, u'r'));
+        QTRY_COMPARE(f.messages.messages(), QList<ValidationMessage>{report_cut_message(2, 4)});
+        f.messages.shown.clear();
 
         // A surrogate pair is never split at the limit.
         QApplication::clipboard()->setText(QString(limit - 1, u'r') + QStringLiteral("\U0001F600"));
         report->clear();
         report->paste();
         QCOMPARE(report->toPlainText(), QString(limit - 1, u'r'));
+        QTRY_COMPARE(f.messages.messages(),
+                     QList<ValidationMessage>{report_cut_message(limit - 1, limit + 1)});
+        f.messages.shown.clear();
 
         // A calculation on 32,767-character inputs composes a longer report.
         const QString zeros(32765, u'0');
@@ -779,6 +792,7 @@ class MainWindowTest : public QObject {
         const FormControls& w = f.ui;
         w.Text1[1]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.Text1[1]);
+        QTest::keyPress(w.Text1[1], Qt::Key_Return);
         for (int i = 0; i < 3; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
@@ -804,7 +818,7 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         bool physically_down = true;
-        KeyRepeatGuard guard([&](quint32) { return std::optional<bool>(physically_down); });
+        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
         qApp->installEventFilter(&guard);
         f.ui.Command5->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Command5);
@@ -839,7 +853,7 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         bool physically_down = true;
-        KeyRepeatGuard guard([&](quint32) { return std::optional<bool>(physically_down); });
+        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
         qApp->installEventFilter(&guard);
         quint64 time = 1000;
         send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);

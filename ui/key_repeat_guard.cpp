@@ -31,11 +31,19 @@ bool acts(int key) {
     }
 }
 
-// Holding Space in a text box types spaces, as everywhere.
+// Where a held key types, its repeats type as everywhere: Space in any text
+// box, Enter in a multi-line one (a line break each).
 bool types_text(int key) {
+    QWidget* focus = QApplication::focusWidget();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+            return !plain->isReadOnly();
+        if (auto* rich = qobject_cast<QTextEdit*>(focus))
+            return !rich->isReadOnly();
+        return false;
+    }
     if (key != Qt::Key_Space)
         return false;
-    QWidget* focus = QApplication::focusWidget();
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
            qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
 }
@@ -63,18 +71,27 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     // release may go to no window of this program at all (a message box
     // closed by the press).
     const std::optional<bool> down_now =
-        key_down_ ? key_down_(key->nativeScanCode()) : std::optional<bool>();
+        key_down_ ? key_down_({key->nativeScanCode(), key->nativeVirtualKey()})
+                  : std::optional<bool>();
     bool repeat = key->isAutoRepeat();
     if (press) {
         repeat = repeat || state.released_at == key->timestamp() ||
                  (!down_now.has_value() && state.down);
         state.down = true;
-    } else {
-        repeat = repeat || down_now.value_or(false);
-        state.down = repeat;
-        state.released_at = key->timestamp();
+        if (!repeat)
+            state.pressed_in = watched;
+        return repeat && !types_text(key->key());
     }
-    return repeat && !types_text(key->key());
+    repeat = repeat || down_now.value_or(false);
+    state.down = repeat;
+    state.released_at = key->timestamp();
+    if (repeat)
+        return !types_text(key->key());
+    // The operator let go: the release belongs to the window that took the
+    // press, and to no other.
+    const bool pressed_here = state.pressed_in == watched;
+    state.pressed_in = nullptr;
+    return !pressed_here;
 }
 
 void guard_against_key_repeat() {

@@ -4,34 +4,42 @@
 
 #pragma once
 
+#include "platform/key_state.h"
+
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
 namespace varnelo {
 
 // One key press is one action. Watches every key event of the application
-// on its way into a window and keeps a held key from acting again:
+// on its way into a window and lets a key that acts (Enter, Space, Esc) act
+// once per press:
 //
 // - a press marked as a repeat is one; so is a press with the very time
 //   stamp of that key's release (X11 repeats a held key as release and
 //   press pairs), and, where the window system cannot be asked, a press of
 //   a key whose release never came;
 // - a release while the window system says the key is still down is a
-//   repeat's release, not the operator letting go.
+//   repeat's release, not the operator letting go;
+// - a release reaches only the window that took the key's press. A press
+//   that closed a message box (Enter, Esc) or went to a list's pop-up or to
+//   another program leaves its release with no window: it does nothing
+//   where the focus lands afterwards.
 //
 // Repeats of Enter, Space and Esc are swallowed, so a held key never
 // presses a button, closes a message box or cancels twice, and a key that
 // was already down when a window or message box appeared does nothing there
-// until it is released and pressed again. Elsewhere (typing into a box)
-// repeats go through as usual.
+// until it is released and pressed again. Where the key types (Space in a
+// text box, Enter in a multi-line text box) its repeats go through as usual.
 class KeyRepeatGuard final : public QObject {
     Q_OBJECT
   public:
-    // Asks whether the key with this native scan code is down right now;
-    // empty when the window system cannot tell.
-    using KeyDownQuery = std::function<std::optional<bool>(quint32)>;
+    // Asks whether the key is down right now; empty when the window system
+    // cannot tell.
+    using KeyDownQuery = std::function<std::optional<bool>(NativeKey)>;
 
     explicit KeyRepeatGuard(KeyDownQuery key_down, QObject* parent = nullptr);
 
@@ -40,8 +48,12 @@ class KeyRepeatGuard final : public QObject {
 
   private:
     struct KeyState {
+        // Only where the window system cannot be asked: pressed and not yet
+        // seen released.
         bool down = false;
         std::optional<quint64> released_at;
+        // The window that took the press now held; none once it is let go.
+        QPointer<QObject> pressed_in;
     };
     KeyDownQuery key_down_;
     QHash<int, KeyState> keys_;

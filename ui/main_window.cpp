@@ -95,6 +95,11 @@ void Form1::build_controls() {
     // Tab stops every eight average character widths, as in a Windows edit
     // control, so that the report's result line fits the box.
     Text2->setTabStopDistance(8 * QFontMetricsF(Text2->font()).averageCharWidth());
+    // A paste cut at the report's limit is told in words, not only by a beep.
+    connect(static_cast<ReportBox*>(Text2), &ReportBox::text_cut, this,
+            [this](qsizetype kept, qsizetype offered) {
+                messages_.show_message(report_cut_message(kept, offered));
+            });
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -254,7 +259,8 @@ void Form1::paint_offset_toggle() {
 void Form1::Text1_KeyUp(int index, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    Text1[size_t(index < 6 ? index + 1 : 0)]->setFocus(Qt::OtherFocusReason);
+    // As Tab does: the whole value is selected, so that typing replaces it.
+    Text1[size_t(index < 6 ? index + 1 : 0)]->setFocus(Qt::TabFocusReason);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 
 namespace varnelo {
@@ -51,10 +52,17 @@ void ReportBox::insertFromMimeData(const QMimeData* source) {
     // minutes to lay out only to be thrown away.
     const QString text = source->text();
     const QString kept = first_characters(text, room());
-    if (kept.size() < text.size())
-        QApplication::beep();
     textCursor().insertText(kept);
     ensureCursorVisible();
+    if (kept.size() < text.size())
+        tell_cut(kept.size(), text.size());
+}
+
+void ReportBox::tell_cut(qsizetype kept, qsizetype offered) {
+    QApplication::beep();
+    // After the paste (or the drop) has ended, not inside it.
+    QMetaObject::invokeMethod(
+        this, [this, kept, offered] { emit text_cut(kept, offered); }, Qt::QueuedConnection);
 }
 
 void ReportBox::keyPressEvent(QKeyEvent* event) {
@@ -77,11 +85,19 @@ void ReportBox::inputMethodEvent(QInputMethodEvent* event) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QApplication::beep();
     QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(first_characters(event->commitString(), allowed), event->replacementStart(),
-                        event->replacementLength());
+    const QString kept = first_characters(event->commitString(), qMax<qsizetype>(allowed, 0));
+    cut.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
+    tell_cut(kept.size(), event->commitString().size());
+}
+
+ValidationMessage report_cut_message(qsizetype kept, qsizetype offered) {
+    const QLocale c = QLocale::c();
+    return {QStringLiteral("入れようとした文字列が長すぎるため、最初の %2 文字だけを入れました。\n"
+                           "入れようとしたのは %1 文字、この欄に入るのは %3 文字までです。")
+                .arg(c.toString(offered), c.toString(kept), c.toString(ReportBox::max_length)),
+            QStringLiteral("計測結果の記録文"), MessageIcon::warning};
 }
 
 } // namespace varnelo

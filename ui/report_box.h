@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/message.h"
+
 #include <QPlainTextEdit>
 
 namespace varnelo {
@@ -12,6 +14,8 @@ namespace varnelo {
 // characters, like a Windows multi-line edit control, however the text comes
 // in (typed, pasted, dropped, composed by an input method or set by the
 // program). A longer text is cut at the limit, so a record never carries more.
+// A key typed at the limit beeps, as in Windows; a pasted, dropped or
+// composed text that was cut is told in words too (text_cut).
 class ReportBox final : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -24,6 +28,12 @@ class ReportBox final : public QPlainTextEdit {
     // The characters held; a line break counts as one.
     qsizetype length() const;
 
+  signals:
+    // A pasted, dropped or composed text was cut at the limit: `kept` of its
+    // `offered` characters went in. Queued: the window says so once the
+    // paste is over.
+    void text_cut(qsizetype kept, qsizetype offered);
+
   protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -31,8 +41,12 @@ class ReportBox final : public QPlainTextEdit {
     void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
+    void tell_cut(qsizetype kept, qsizetype offered);
     // How many characters may still be inserted in place of the selection.
     qsizetype room() const;
 };
+
+// What the operator is told when a text was cut at the report box's limit.
+ValidationMessage report_cut_message(qsizetype kept, qsizetype offered);
 
 } // namespace varnelo
