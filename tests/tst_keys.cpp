@@ -1,0 +1,299 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// One key press, one action, for the keys that act and the boxes they move
+// between: a release whose press went elsewhere does nothing, a box reached
+// by Enter is typed over, the report box takes Enter like any text box, and
+// a value wider than its box shows that it goes on.
+
+#include "tests/support/window_fixture.h"
+#include "ui/input_box.h"
+#include "ui/key_repeat_guard.h"
+#include "ui/main_window.h"
+#include "ui/message_presenter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+using namespace varnelo;
+
+namespace {
+
+const QString long_value = QStringLiteral("-12345.678901234567890");
+
+// Settings lines: the seven inputs, then the rest as a last session left it.
+QStringList settings_with(const QStringList& inputs) {
+    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
+                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
+                                QStringLiteral("description"), QStringLiteral("note")};
+}
+
+const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
+
+QStringList texts(const FormControls& w) {
+    QStringList all;
+    for (QLineEdit* box : w.Text1)
+        all << box->text();
+    return all;
+}
+
+// A key event as the window system delivers it to a window, with its time
+// stamp; X11 gives Enter scan code 36.
+void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool repeat = false) {
+    QString text;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Space)
+        text = QStringLiteral(" ");
+    else if (key == Qt::Key_Escape)
+        text = QStringLiteral("\x1b");
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent event(type, key, modifiers, 36, 0, 0, text, repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(window, &event);
+}
+
+// A guard as the application has one, over a keyboard the test holds.
+struct HeldKeyboard {
+    HeldKeyboard() { qApp->installEventFilter(&guard); }
+    bool down = false;
+    KeyRepeatGuard guard{[this](NativeKey) { return std::optional<bool>(down); }};
+};
+
+// Counts the key releases that reach a control.
+struct ReleaseCounter : QObject {
+    int releases = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        releases += event->type() == QEvent::KeyRelease;
+        return false;
+    }
+};
+
+} // namespace
+
+class KeysTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A message box over the window, the focus in x1 behind it, dismissed
+    // with one press and release of a key. Enter and Esc close it on the
+    // press, so their release reaches the window; Space closes it on the
+    // release. Afterwards the focus and every value are as before, and the
+    // next digit lands in x1.
+    void a_key_that_closed_a_message_box_does_nothing_more_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void a_key_that_closed_a_message_box_does_nothing_more() {
+        QFETCH(int, key);
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        HeldKeyboard keyboard;
+        f.ui.Text1[0]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        const QStringList before = texts(f.ui);
+
+        const auto box =
+            make_message_box({QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
+                              QString(), MessageIcon::none},
+                             f.form.get());
+        box->open();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), box->buttons().value(0));
+        keyboard.down = true;
+        send_key(box->windowHandle(), QEvent::KeyPress, key, 1000);
+        keyboard.down = false;
+        const bool closed_on_press = !box->isVisible();
+        if (!closed_on_press)
+            send_key(box->windowHandle(), QEvent::KeyRelease, key, 1100);
+        QTRY_VERIFY(!box->isVisible());
+        // The window manager gives the window back its activation; a key
+        // let go now is let go in the window.
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        if (closed_on_press)
+            send_key(f.form->windowHandle(), QEvent::KeyRelease, key, 1100);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+
+        QCOMPARE(texts(f.ui), before);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(f.ui.Text1[0]->text(), QStringLiteral("7") + before[0]);
+        QVERIFY(f.messages.shown.empty());
+    }
+
+    // The release of a key whose press went to another program, or to
+    // another window of this one, reaches no control; pressed here, it does.
+    void a_release_reaches_only_the_window_of_its_press_data() {
+        QTest::addColumn<QString>("pressed_in");
+        QTest::addColumn<int>("releases_seen");
+        QTest::newRow("pressed in another program") << QStringLiteral("nowhere") << 0;
+        QTest::newRow("pressed in another window") << QStringLiteral("other") << 0;
+        QTest::newRow("pressed in the window") << QStringLiteral("window") << 1;
+    }
+    void a_release_reaches_only_the_window_of_its_press() {
+        QFETCH(QString, pressed_in);
+        QFETCH(int, releases_seen);
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        HeldKeyboard keyboard;
+        ReleaseCounter seen;
+        f.ui.Text1[0]->installEventFilter(&seen);
+        keyboard.down = true;
+        if (pressed_in == QStringLiteral("window"))
+            send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
+        else if (pressed_in == QStringLiteral("other"))
+            send_key(other.windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
+        keyboard.down = false;
+        send_key(f.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, 1100);
+        QCOMPARE(seen.releases, releases_seen);
+    }
+
+    // Enter moves on when its key comes up in the box that saw it go down;
+    // a release in any other box (the focus moved meanwhile, or the press
+    // went to no box) moves nothing.
+    void enter_moves_on_only_from_the_box_of_its_press_data() {
+        QTest::addColumn<int>("pressed_in"); // -1: none
+        QTest::addColumn<int>("released_in");
+        QTest::addColumn<int>("focus_after");
+        QTest::newRow("pressed and released in x2") << 2 << 2 << 3;
+        QTest::newRow("pressed elsewhere, released in x2") << -1 << 2 << 2;
+        QTest::newRow("pressed in x1, released in x2") << 0 << 2 << 2;
+    }
+    void enter_moves_on_only_from_the_box_of_its_press() {
+        QFETCH(int, pressed_in);
+        QFETCH(int, released_in);
+        QFETCH(int, focus_after);
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        if (pressed_in >= 0) {
+            f.ui.Text1[size_t(pressed_in)]->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[size_t(pressed_in)]);
+            QTest::keyPress(f.ui.Text1[size_t(pressed_in)], Qt::Key_Return);
+        }
+        f.ui.Text1[size_t(released_in)]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[size_t(released_in)]);
+        QTest::keyRelease(f.ui.Text1[size_t(released_in)], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[size_t(focus_after)]);
+    }
+
+    // Enter into a filled box selects its value, as Tab does: what is typed
+    // next replaces it. The box left shows the start of its value again.
+    void typing_after_enter_replaces_the_value_data() {
+        QTest::addColumn<int>("from");
+        const char* names[] = {"x1", "y1", "x2", "y2", "x3", "y3", "tip diameter"};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("%s to %s", names[i], names[(i + 1) % 7]) << i;
+    }
+    void typing_after_enter_replaces_the_value() {
+        QFETCH(int, from);
+        const size_t to = size_t((from + 1) % 7);
+        QStringList inputs = circle;
+        inputs[from] = long_value;
+        WindowFixture f(settings_with(inputs));
+        QVERIFY(f.load_and_show());
+        QLineEdit* left = f.ui.Text1[size_t(from)];
+        left->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), left);
+        left->end(false);
+        const QString value = f.ui.Text1[to]->text();
+
+        QTest::keyClick(left, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[to]);
+        QCOMPARE(f.ui.Text1[to]->selectedText(), value);
+        QTest::keyClicks(f.ui.Text1[to], QStringLiteral("7"));
+        QCOMPARE(f.ui.Text1[to]->text(), QStringLiteral("7"));
+        QCOMPARE(left->text(), long_value);
+        QCOMPARE(left->cursorPosition(), 0);
+    }
+
+    // Enter held in the report box types a line break for each of the
+    // key's repeats, as X11 delivers them (release and press pairs with one
+    // time stamp, the first ones not marked as repeats).
+    void enter_held_in_the_report_repeats() {
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        HeldKeyboard keyboard;
+        QPlainTextEdit* report = f.ui.Text2;
+        report->clear();
+        report->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), report);
+        QWindow* window = f.form->windowHandle();
+        keyboard.down = true;
+        quint64 time = 1000;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
+        for (int i = 0; i < 20; ++i) {
+            time += 40;
+            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
+        }
+        keyboard.down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QCOMPARE(report->toPlainText(), QString(21, u'\n'));
+        QCOMPARE(QApplication::focusWidget(), report);
+    }
+
+    // A value wider than its box, once left, shows that it goes on: a mark
+    // at the cut edge, and the whole value as the box's tool tip. The text
+    // is unchanged; a value that fits has neither; while edited, the caret
+    // decides what is seen.
+    void a_value_wider_than_its_box_shows_that_it_goes_on() {
+        QStringList inputs = circle;
+        inputs[0] = long_value;
+        WindowFixture f(settings_with(inputs));
+        QVERIFY(f.load_and_show());
+        auto* cut = qobject_cast<InputBox*>(f.ui.Text1[0]);
+        auto* fitting = qobject_cast<InputBox*>(f.ui.Text1[1]);
+        QVERIFY(cut && fitting);
+        f.ui.Text1[2]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[2]);
+
+        QCOMPARE(cut->text(), long_value);
+        QCOMPARE(cut->cursorPosition(), 0);
+        QVERIFY(cut->shows_cut_mark());
+        QCOMPARE(cut->toolTip(), long_value);
+        QVERIFY(!fitting->shows_cut_mark());
+        QCOMPARE(fitting->toolTip(), QString());
+
+        // Drawn over the cut edge only: the start looks as in a plain box.
+        QLineEdit plain(long_value, f.form.get());
+        plain.setGeometry(cut->geometry());
+        plain.setFont(cut->font());
+        plain.setPalette(cut->palette());
+        plain.setCursorPosition(0);
+        plain.show();
+        const QImage marked = cut->grab().toImage();
+        const QImage bare = plain.grab().toImage();
+        QCOMPARE(marked.size(), bare.size());
+        const int half = marked.width() / 2;
+        QCOMPARE(marked.copy(0, 0, half, marked.height()), bare.copy(0, 0, half, bare.height()));
+        QVERIFY(marked.copy(half, 0, marked.width() - half, marked.height()) !=
+                bare.copy(half, 0, bare.width() - half, bare.height()));
+
+        cut->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), cut);
+        QVERIFY(!cut->shows_cut_mark());
+        // Typed shorter, it fits: no tip; longer again, the tip follows.
+        cut->setText(QStringLiteral("1.5"));
+        QCOMPARE(cut->toolTip(), QString());
+        cut->setText(long_value + QStringLiteral("1"));
+        QCOMPARE(cut->toolTip(), long_value + QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(KeysTest)
+#include "tst_keys.moc"
