@@ -73,7 +73,7 @@ done
 # the box that says so comes after the window.
 if ! part per-user; then
   :
-elif [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+elif unshare -m sh -c 'mount --bind -o ro "$0" "$0"' "$work/bin" 2>/dev/null; then
   launcher=(unshare -m sh -c 'mount --bind -o ro "${1%/*}" "${1%/*}" && exec "$1"' sh)
   for key in "${keys[@]}"; do
     rm -rf "$work/home/.local"
