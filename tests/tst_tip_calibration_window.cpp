@@ -381,7 +381,7 @@ class TipCalibrationWindowTest : public QObject {
         const auto f = window_with_dialog();
         QVERIFY(f);
         bool physically_down = true;
-        KeyRepeatGuard guard([&](quint32) { return std::optional<bool>(physically_down); });
+        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
         qApp->installEventFilter(&guard);
         const DialogParts d(open_dialog(*f));
         QTest::keyClicks(d.gauge_diameter(), QStringLiteral("20"));
