@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace varnelo {
 namespace {
@@ -26,22 +28,22 @@ QString help_text(bool japanese) {
                                     : QStringLiteral("See %1 for more.\n");
     if (japanese)
         return QStringLiteral(
-                   "使い方: varnelo [--help | --version]\n"
+                   "使い方: varnelo [-h | --help | -v | --version]\n"
                    "\n"
                    "Varnelo のウィンドウを開きます。3点の測定値から、穴（内径）や軸（外径）の\n"
                    "中心と、測定子径で補正した直径を計算します。\n"
                    "\n"
-                   "  --help     この説明を表示して終了します\n"
-                   "  --version  バージョンを表示して終了します\n"
+                   "  -h, -?, --help  この説明を表示して終了します\n"
+                   "  -v, --version   バージョンを表示して終了します\n"
                    "\n") +
                manual.arg(manual_reference());
-    return QStringLiteral("Usage: varnelo [--help | --version]\n"
+    return QStringLiteral("Usage: varnelo [-h | --help | -v | --version]\n"
                           "\n"
                           "Opens the Varnelo window: the centre of a bore or a shaft and its\n"
                           "diameter, corrected by the contact tip, from three probed points.\n"
                           "\n"
-                          "  --help     print this text and exit\n"
-                          "  --version  print the version and exit\n"
+                          "  -h, -?, --help  print this text and exit\n"
+                          "  -v, --version   print the version and exit\n"
                           "\n") +
            manual.arg(manual_reference());
 }
@@ -55,20 +57,38 @@ QString version_text(bool japanese) {
                                     "License: MIT (see LICENSE)\n");
 }
 
+// What the command line asks for. Qt's own options (-style, -platform...)
+// and anything unknown ask for the window: they are Qt's to read.
+enum class CommandLineRequest { window, help, version };
+
+CommandLineRequest read_command_line(int argc, const char* const* argv) {
+    CommandLineRequest request = CommandLineRequest::window;
+    for (int i = 1; i < argc; ++i) {
+        const auto is_one_of = [argument = argv[i]](std::initializer_list<const char*> names) {
+            return std::any_of(names.begin(), names.end(), [argument](const char* name) {
+                return std::strcmp(argument, name) == 0;
+            });
+        };
+        // Help wins wherever it stands: whoever asks for it is unsure.
+        if (is_one_of({"--help", "-h", "-?"}))
+            return CommandLineRequest::help;
+        if (is_one_of({"--version", "-v"}))
+            request = CommandLineRequest::version;
+    }
+    return request;
+}
+
 } // namespace
 
 std::optional<int> answer_command_line(int argc, const char* const* argv) {
-    bool help = false;
-    bool version = false;
-    for (int i = 1; i < argc; ++i) {
-        help = help || std::strcmp(argv[i], "--help") == 0;
-        version = version || std::strcmp(argv[i], "--version") == 0;
-    }
-    if (!help && !version)
+    const CommandLineRequest request = read_command_line(argc, argv);
+    if (request == CommandLineRequest::window)
         return std::nullopt;
     const bool japanese = japanese_wanted();
+    const QString answer =
+        request == CommandLineRequest::help ? help_text(japanese) : version_text(japanese);
     // A closed or full standard output is a failure to answer, not a success.
-    return write_standard_output(help ? help_text(japanese) : version_text(japanese)) ? 0 : 1;
+    return write_standard_output(answer) ? 0 : 1;
 }
 
 } // namespace varnelo

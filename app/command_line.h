@@ -8,7 +8,7 @@
 
 namespace varnelo {
 
-// Answers --help and --version on standard output, in Japanese under a
+// Answers --help (-h, -?) and --version (-v) on standard output, in Japanese under a
 // Japanese locale, before any window or display exists. Returns the exit
 // status when the command line asked for one of them; nothing when the window
 // should start (any other argument is left to Qt, as before).

@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: MIT
 
-# varnelo --help and --version answer on standard output and exit 0 without a
+# varnelo --help (-h, -?) and --version (-v) answer on standard output and exit 0 without a
 # display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM), in Japanese
 # when the messages locale is Japanese; any other argument still starts the
 # window, which without a display fails instead of answering.
@@ -42,20 +42,28 @@ expect_answer() {
   grep -qF -- "$expected_text" <<<"$out" || fail "$what: no '$expected_text' in: $out"
 }
 
-expect_answer "--version, C locale" "varnelo $version" "License: MIT" LANG=C.UTF-8 -- --version
-expect_answer "--version, Japanese" "varnelo $version" "ライセンス: MIT" LANG=ja_JP.UTF-8 -- --version
-expect_answer "--help, C locale" "Usage: varnelo [--help | --version]" "--version  print the version and exit" \
-  LANG=C.UTF-8 -- --help
-expect_answer "--help, Japanese" "使い方: varnelo [--help | --version]" "--version  バージョンを表示して終了します" \
-  LANG=ja_JP.UTF-8 -- --help
+usage="Usage: varnelo [-h | --help | -v | --version]"
+usage_ja="使い方: varnelo [-h | --help | -v | --version]"
+for option in --version -v; do
+  expect_answer "$option, C locale" "varnelo $version" "License: MIT" LANG=C.UTF-8 -- "$option"
+  expect_answer "$option, Japanese" "varnelo $version" "ライセンス: MIT" LANG=ja_JP.UTF-8 -- "$option"
+done
+# The short forms are the ones Qt's own command-line parser offers.
+for option in --help -h '-?'; do
+  expect_answer "$option, C locale" "$usage" "-v, --version   print the version and exit" \
+    LANG=C.UTF-8 -- "$option"
+  expect_answer "$option, Japanese" "$usage_ja" "-v, --version   バージョンを表示して終了します" \
+    LANG=ja_JP.UTF-8 -- "$option"
+done
 # The messages locale decides, above LANG and below LC_ALL.
-expect_answer "--help, Japanese messages" "使い方: varnelo [--help | --version]" "--help" \
+expect_answer "--help, Japanese messages" "$usage_ja" "--help" \
   LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 -- --help
-expect_answer "--help, LC_ALL over LANG" "Usage: varnelo [--help | --version]" "--help" \
+expect_answer "--help, LC_ALL over LANG" "$usage" "--help" \
   LANG=ja_JP.UTF-8 LC_ALL=C.UTF-8 -- --help
-# --help wins wherever it stands, also beside Qt's own options.
-expect_answer "--help after other arguments" "Usage: varnelo [--help | --version]" "--help" \
+# Help wins wherever it stands, also beside Qt's own options.
+expect_answer "--help after other arguments" "$usage" "--help" \
   LANG=C.UTF-8 -- -style fusion --version --help
+expect_answer "-h after -v" "$usage" "--help" LANG=C.UTF-8 -- -v -h
 
 # A full standard output is a failure to answer.
 if [ -w /dev/full ]; then
@@ -65,9 +73,12 @@ if [ -w /dev/full ]; then
 fi
 
 # Any other argument starts the window, which cannot open without a display.
-run LANG=C.UTF-8 -- --bogus
-[ "$status" != 0 ] || fail "--bogus: exit status 0 without a display; expected the window to fail to start"
-[ -z "$out" ] || fail "--bogus: answered on standard output: $out"
+# Options that only look like ours are not taken for them.
+for option in --bogus -help -hv --h -V; do
+  run LANG=C.UTF-8 -- "$option"
+  [ "$status" != 0 ] || fail "$option: exit status 0 without a display; expected the window to fail to start"
+  [ -z "$out" ] || fail "$option: answered on standard output: $out"
+done
 
 if [ "$failures" != 0 ]; then exit 1; fi
 echo "command line: ok"
