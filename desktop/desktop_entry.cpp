@@ -84,7 +84,7 @@ bool expand_field_codes(QString& argument, const QString& path, bool& path_given
 
 } // namespace
 
-std::optional<QString> desktop_entry_exec(const QString& desktop_id) {
+std::optional<QString> desktop_entry_value(const QString& desktop_id, QStringView key) {
     const QString path = locate_entry(desktop_id);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -95,8 +95,8 @@ std::optional<QString> desktop_entry_exec(const QString& desktop_id) {
         line = line.trimmed();
         if (line.startsWith(u'[')) {
             in_main_group = line == u"[Desktop Entry]";
-        } else if (in_main_group && line.startsWith(u"Exec")) {
-            const QStringView rest = line.mid(4).trimmed();
+        } else if (in_main_group && line.startsWith(key)) {
+            const QStringView rest = line.mid(key.size()).trimmed();
             if (rest.startsWith(u'='))
                 return unescape_value(rest.mid(1).trimmed());
         }

@@ -13,8 +13,9 @@ namespace varnelo {
 // The installed desktop entry `desktop_id` ("org.gnome.gedit.desktop"),
 // looked up as the desktop does: the user's data directory first, then the
 // system's, with a dash in the id standing for a subdirectory when no file of
-// the plain name exists. Returns its Exec value, unescaped, or nothing.
-std::optional<QString> desktop_entry_exec(const QString& desktop_id);
+// the plain name exists. Returns the value of `key` ("Exec", "Terminal") in
+// its main group, unescaped, or nothing.
+std::optional<QString> desktop_entry_value(const QString& desktop_id, QStringView key);
 
 // Splits an Exec value into the program and its arguments by the desktop
 // entry quoting rules, with no shell involved. %f, %F, %u and %U become

@@ -8,8 +8,6 @@
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
 
-#include <QFileInfo>
-
 namespace varnelo {
 
 QStringList code_page_options(const QString& program_name) {
@@ -30,8 +28,18 @@ QStringList code_page_options(const QString& program_name) {
 void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher,
                         std::function<void(const ViewerOutcome&)> done) {
     const QString path = record_path(dir);
-    if (!text_editor_creates_missing_files() &&
-        !is_ordinary_file(fs, dir, QFileInfo(path).fileName())) {
+    EntryKind kind = EntryKind::missing;
+    if (auto error = stored_entry_kind(fs, dir, stored_record_name(), kind)) {
+        done({ViewerOutcome::Kind::refused, *error});
+        return;
+    }
+    // An editor would follow a link, or hang on a FIFO: only the file itself
+    // is shown.
+    if (kind == EntryKind::other) {
+        done({ViewerOutcome::Kind::refused, {path, not_a_regular_file_reason()}});
+        return;
+    }
+    if (kind == EntryKind::missing && !text_editor_creates_missing_files()) {
         done({ViewerOutcome::Kind::nothing_saved_yet, {}});
         return;
     }

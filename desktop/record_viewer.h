@@ -14,15 +14,24 @@
 namespace varnelo {
 
 struct ViewerOutcome {
-    enum class Kind { started, nothing_saved_yet, failed };
+    enum class Kind {
+        started,
+        // No record file yet, and the editor cannot open a missing one.
+        nothing_saved_yet,
+        // Something is there that is not shown: a link, a FIFO, a folder, or
+        // a folder that cannot be read.
+        refused,
+        // The editor could not be started.
+        failed,
+    };
     Kind kind = Kind::failed;
-    StorageError error; // when failed
+    StorageError error; // when refused or failed
 };
 
 // Opens the record file in `dir` in the text editor without waiting for
-// anything: `done` gets the outcome once the editor runs or could not be
-// started, from the event loop. When the editor fails later, `launcher` says
-// so with its signal.
+// anything: `done` gets the outcome once, when the editor runs or could not
+// be started, from the event loop. How the editor ends later is the
+// operator's business, not an outcome.
 void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher,
                         std::function<void(const ViewerOutcome&)> done);
 

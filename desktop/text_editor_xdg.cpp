@@ -25,17 +25,20 @@ QString first_application(const std::optional<QByteArray>& answer) {
     return QString::fromUtf8(*answer).section(u'\n', 0, 0).section(u';', 0, 0).trimmed();
 }
 
-// Opens `native_path` in `application` with its code page option when the
-// editor takes one, so that the records read correctly; otherwise through
-// xdg-open, which picks the same editor without the option.
+// Opens `native_path` in `application` itself, so that an editor that cannot
+// be started is told at once, with its code page option when the editor
+// takes one, so that the records read correctly. Through xdg-open when the
+// desktop names no usable entry, or one that must run in a terminal, which
+// xdg-open finds.
 ViewerCommand command_for(const QString& application, const QString& native_path) {
-    const auto exec = application.isEmpty() ? std::nullopt : desktop_entry_exec(application);
-    if (auto command = exec ? exec_arguments(*exec, native_path) : std::nullopt) {
-        const QStringList options = code_page_options(QFileInfo(command->front()).fileName());
-        if (!options.isEmpty()) {
-            const QString program = command->takeFirst();
-            return {program, options + *command};
-        }
+    const auto value = [&application](QStringView key) {
+        return application.isEmpty() ? std::nullopt : desktop_entry_value(application, key);
+    };
+    const auto exec = value(u"Exec");
+    const bool in_terminal = value(u"Terminal") == QStringLiteral("true");
+    if (auto command = exec && !in_terminal ? exec_arguments(*exec, native_path) : std::nullopt) {
+        const QString program = command->takeFirst();
+        return {program, code_page_options(QFileInfo(program).fileName()) + *command};
     }
     return {QStringLiteral("xdg-open"), {native_path}};
 }

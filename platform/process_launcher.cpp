@@ -4,7 +4,6 @@
 
 #include "platform/process_launcher.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -24,36 +23,19 @@ class OutlivingProcess final : public QProcess {
     }
 };
 
-QString xdg_open_failure(int exit_code) {
-    switch (exit_code) {
-    case 1:
-        return QStringLiteral("xdg-open の呼び出しが正しくありません (終了コード 1)。");
-    case 2:
-        return QStringLiteral("ファイルが見つかりません (xdg-open 終了コード 2)。");
-    case 3:
-        return QStringLiteral("テキストファイルを開くアプリケーションがありません"
-                              " (xdg-open 終了コード 3)。");
-    case 4:
-        return QStringLiteral("アプリケーションがファイルを開けませんでした"
-                              " (xdg-open 終了コード 4)。");
-    default:
-        return {};
+// A program asked a question, with whatever it started. QProcess ends only
+// the program itself when its object goes; a launcher that goes while the
+// question is open ends the whole group.
+class QuestionProcess final : public QProcess {
+  public:
+    using QProcess::QProcess;
+    ~QuestionProcess() override {
+        if (state() == QProcess::Running)
+            end_process_group(*this);
     }
-}
+};
 
 } // namespace
-
-QString process_failure_reason(const QString& program, int exit_code, bool crashed) {
-    const QString name = QFileInfo(program).fileName();
-    if (crashed)
-        return QStringLiteral("「%1」が異常終了しました。").arg(name);
-    if (name == u"xdg-open") {
-        const QString known = xdg_open_failure(exit_code);
-        if (!known.isEmpty())
-            return known;
-    }
-    return QStringLiteral("「%1」が終了コード %2 で終了しました。").arg(name).arg(exit_code);
-}
 
 void SystemProcessLauncher::start_detached(const QString& program, const QStringList& arguments,
                                            Started started) {
@@ -76,27 +58,24 @@ void SystemProcessLauncher::start_detached(const QString& program, const QString
                             .arg(program));
                 process->deleteLater();
             });
-    connect(process, &QProcess::finished, this,
-            [this, process, program](int exit_code, QProcess::ExitStatus status) {
-                const bool crashed = status == QProcess::CrashExit;
-                if (crashed || exit_code != 0)
-                    emit ended_with_error(program,
-                                          process_failure_reason(program, exit_code, crashed));
-                process->deleteLater();
-            });
+    // However the editor ends, the operator saw it (or its own message):
+    // it is only reaped here.
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->start();
 }
 
 void SystemProcessLauncher::read_output(const QString& program, const QStringList& arguments,
                                         std::chrono::milliseconds time_limit, Answered answered) {
-    auto* process = new QProcess(this);
+    auto* process = new QuestionProcess(this);
     process->setProgram(program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    // xdg-mime is a shell script: the program that hangs is one it started.
+    lead_own_process_group(*process);
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, process, &QProcess::kill);
+    connect(limit, &QTimer::timeout, process, [process] { end_process_group(*process); });
     connect(process, &QProcess::errorOccurred, this,
             [process, answered](QProcess::ProcessError error) {
                 if (error != QProcess::FailedToStart)

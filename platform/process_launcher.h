@@ -20,6 +20,10 @@ namespace varnelo {
 // every answer comes later, from the event loop, so that the window keeps
 // painting. The window gets the system's launcher from main(); tests pass in
 // one that records what would have been started.
+//
+// A started program is the operator's from then on: how and when it ends
+// (closed, killed, failed on a file it could not show) is nobody's error
+// here, and nothing reports it.
 class ProcessLauncher : public QObject {
     Q_OBJECT
   public:
@@ -37,17 +41,13 @@ class ProcessLauncher : public QObject {
     // Runs `program` to its end and hands over its standard output.
     virtual void read_output(const QString& program, const QStringList& arguments,
                              std::chrono::milliseconds time_limit, Answered answered) = 0;
-
-  signals:
-    // A program started here ended unsuccessfully; `reason` says how, in
-    // Japanese. xdg-open, for one, ends with status 3 when no application
-    // handles the file.
-    void ended_with_error(const QString& program, const QString& reason);
 };
 
-// Starts each program as a child in a session of its own and watches it
-// through the event loop. A program still running when the launcher goes (the
-// editor the operator left open when Varnelo ends) keeps running.
+// Starts each program as a child in a session of its own and reaps it when it
+// ends. A program still running when the launcher goes (the editor the
+// operator left open when Varnelo ends) keeps running. A program asked a
+// question runs in a process group of its own, and the whole group is ended
+// at the time limit, so that nothing it started stays behind.
 class SystemProcessLauncher final : public ProcessLauncher {
   public:
     void start_detached(const QString& program, const QStringList& arguments,
@@ -56,12 +56,17 @@ class SystemProcessLauncher final : public ProcessLauncher {
                      std::chrono::milliseconds time_limit, Answered answered) override;
 };
 
-// What the failure of a started program means for the operator, in Japanese.
-QString process_failure_reason(const QString& program, int exit_code, bool crashed);
-
 // Detaches a program about to be started from the terminal Varnelo was
 // started from, where the system has such a thing (process_launcher_posix.cpp,
 // process_launcher_windows.cpp).
 void detach_from_terminal(QProcess& process);
+
+// Makes a program about to be started the leader of a process group of its
+// own, where the system has such a thing, so that end_process_group() reaches
+// whatever it starts.
+void lead_own_process_group(QProcess& process);
+// Kills a running program started with lead_own_process_group(), and every
+// process still in its group.
+void end_process_group(QProcess& process);
 
 } // namespace varnelo

@@ -212,6 +212,10 @@ StorageStatus AtomicFileWriter::commit() {
     return std::nullopt;
 }
 
+QString not_a_regular_file_reason() {
+    return not_a_regular_file;
+}
+
 StorageError stored_file_error(const QString& path, const SystemError& error) {
     return {path, error.kind == FileErrorKind::refused_entry ? not_a_regular_file : error.reason};
 }

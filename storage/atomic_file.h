@@ -100,6 +100,10 @@ class AtomicFileWriter {
 // named as such.
 StorageError stored_file_error(const QString& path, const SystemError& error);
 
+// Why a link, a folder, a device or a FIFO in a stored file's place is left
+// alone, in Japanese.
+QString not_a_regular_file_reason();
+
 // Looks at `name` in `dir` without following a link.
 [[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir,
                                               const QString& name, EntryKind& kind);

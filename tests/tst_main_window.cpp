@@ -426,23 +426,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.launcher.starts.size(), 2);
     }
 
-    // xdg-open ends with an error when no application handles text files.
-    void viewer_failing_after_its_start_says_where_the_records_are() {
-        WindowFixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        f.messages.shown.clear();
-        emit f.launcher.ended_with_error(QStringLiteral("xdg-open"), QStringLiteral("理由"));
-        QCOMPARE(f.messages.shown.size(), size_t(1));
-        const ValidationMessage& m = f.messages.shown[0].message;
-        QCOMPARE(m.prompt, QStringLiteral("記録ファイルを開けませんでした。テキストエディターで、"
-                                          "文字コード Shift_JIS (CP932) を指定して開いてください。"
-                                          "\n\nファイル: ") +
-                               QDir::toNativeSeparators(record_path(f.dir.path())) +
-                               QStringLiteral("\n理由: 理由"));
-        QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
-        QCOMPARE(m.icon, MessageIcon::warning);
-    }
-
     void exit_button_saves_settings_and_ends() {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());

@@ -13,13 +13,16 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace varnelo;
 
@@ -59,6 +62,15 @@ QString start_and_wait(ProcessLauncher& launcher, const QString& program) {
     if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
         return QStringLiteral("no answer within 10 s");
     return *answer;
+}
+
+// Whether `pid` still runs: a zombie waiting for its new parent does not.
+bool running(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return ::kill(pid, 0) == 0;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 QStringList split_log(const QByteArray& log) {
@@ -120,9 +132,13 @@ class RecordViewerTest : public QObject {
             << "kde4-kate.desktop"
             << "kde4/kate.desktop" << QByteArray("[Desktop Entry]\nExec=\"BIN/kate\" -b %u\n")
             << QStringList{"kate", "--encoding", "Shift_JIS", "-b"};
-        QTest::newRow("unknown editor: xdg-open")
+        QTest::newRow("editor without an encoding option: as its entry says")
             << "leafpad.desktop"
-            << "leafpad.desktop" << QByteArray("[Desktop Entry]\nExec=leafpad %f\n")
+            << "leafpad.desktop" << QByteArray("[Desktop Entry]\nExec=leafpad --tab %f\n")
+            << QStringList{"leafpad", "--tab"};
+        QTest::newRow("editor in a terminal: xdg-open, which opens one")
+            << "vim.desktop"
+            << "vim.desktop" << QByteArray("[Desktop Entry]\nExec=gedit %F\nTerminal=true\n")
             << QStringList{"xdg-open"};
         QTest::newRow("no handler at all: xdg-open")
             << ""
@@ -157,16 +173,48 @@ class RecordViewerTest : public QObject {
         QCOMPARE(failures.count(), 0);
     }
 
-    void failing_opener_is_reported_when_it_ends() {
-        qputenv("VIEWER_EXIT", "3"); // xdg-open: no application handles the file
+    // An editor that started is the operator's: its end, however it comes
+    // (xdg-open's status 4 after an editor that failed, a crash), is no
+    // outcome. The outcome came once, at its start.
+    void editor_ending_badly_is_no_outcome_data() {
+        QTest::addColumn<QByteArray>("exit_status");
+        QTest::newRow("xdg-open: no application") << QByteArray("3");
+        QTest::newRow("xdg-open: the application failed") << QByteArray("4");
+    }
+    void editor_ending_badly_is_no_outcome() {
+        QFETCH(QByteArray, exit_status);
+        qputenv("VIEWER_EXIT", exit_status);
         SystemProcessLauncher launcher;
-        QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
-        QCOMPARE(open_and_wait(launcher, record_dir).kind, ViewerOutcome::Kind::started);
-        QTRY_COMPARE(failures.count(), 1);
-        QCOMPARE(failures[0][0].toString(), QStringLiteral("xdg-open"));
-        QCOMPARE(failures[0][1].toString(),
-                 QStringLiteral("テキストファイルを開くアプリケーションがありません"
-                                " (xdg-open 終了コード 3)。"));
+        std::vector<ViewerOutcome::Kind> outcomes;
+        open_record_viewer(fs, record_dir, launcher,
+                           [&outcomes](const ViewerOutcome& o) { outcomes.push_back(o.kind); });
+        QTRY_VERIFY(QFile::exists(log_path()));
+        // Every process it started has ended and been reaped.
+        QTRY_VERIFY(launcher.findChildren<QProcess*>().isEmpty());
+        QCOMPARE(outcomes, std::vector<ViewerOutcome::Kind>{ViewerOutcome::Kind::started});
+    }
+
+    // A desktop whose look-up hangs in a program the script started: the
+    // whole process group goes at the time limit, not only the script.
+    void hung_lookup_is_ended_with_what_it_started() {
+        const QString pid_file = root.filePath(QStringLiteral("hung-pid"));
+        QVERIFY(write_program(QStringLiteral("xdg-mime"),
+                              "#!/bin/sh
+                                      / bin / sleep 60 &
+                                  echo $ ! > \"" + pid_file.toUtf8() + ".tmp\"\n/bin/mv \"" +
+                                                 pid_file.toUtf8() + ".tmp\" \"" +
+                                                 pid_file.toUtf8() + "\"\nwait\n"));
+        SystemProcessLauncher launcher;
+        std::optional<std::optional<QByteArray>> answer;
+        launcher.read_output(QStringLiteral("xdg-mime"), {}, std::chrono::milliseconds(500),
+                             [&answer](const std::optional<QByteArray>& a) { answer = a; });
+        QTRY_VERIFY(QFile::exists(pid_file));
+        const pid_t sleeper = read_bytes(pid_file).trimmed().toInt();
+        QVERIFY(sleeper > 0);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::nullopt);
+        QTRY_VERIFY2(!running(sleeper), "the look-up's child outlived the time limit");
+        QVERIFY(write_program(QStringLiteral("xdg-mime"), fake_xdg_mime));
     }
 
     // A desktop slow to say which editor opens text: the event loop keeps
@@ -244,6 +292,39 @@ class RecordViewerTest : public QObject {
         QVERIFY(launcher.starts.isEmpty());
     }
 
+    // Something in the record file's place that is not a file of its own is
+    // never handed to the editor (a FIFO would hang it), and the window is
+    // told why, not that nothing was saved.
+    void entry_that_is_not_a_file_is_refused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a saved record file") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void entry_that_is_not_a_file_is_refused() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray path = QFile::encodeName(record_path(dir.path()));
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == u"link")
+            QCOMPARE(
+                ::symlink(QFile::encodeName(record_path(record_dir)).constData(), path.constData()),
+                0);
+        else
+            QVERIFY(QDir().mkdir(record_path(dir.path())));
+        RecordingLauncher launcher;
+        const ViewerOutcome outcome = open_and_wait(launcher, dir.path());
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::refused);
+        QCOMPARE(outcome.error.path, record_path(dir.path()));
+        QCOMPARE(outcome.error.reason,
+                 QStringLiteral("通常のファイルではありません（リンク、フォルダー、デバイスなど）。"
+                                "安全のため読み書きしません。"));
+        QVERIFY(launcher.starts.isEmpty());
+        QVERIFY(launcher.runs.isEmpty());
+    }
+
     void start_failure_names_the_record_file() {
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
@@ -302,7 +383,7 @@ class RecordViewerTest : public QObject {
         QFETCH(QString, expected);
         QVERIFY(write_bytes(applications() + QStringLiteral("/escapes.desktop"),
                             "[Desktop Entry]\n" + line + "\nExecutable=no\n"));
-        QCOMPARE(desktop_entry_exec(QStringLiteral("escapes.desktop")),
+        QCOMPARE(desktop_entry_value(QStringLiteral("escapes.desktop"), u"Exec"),
                  std::optional<QString>(expected));
     }
 

@@ -54,15 +54,6 @@ Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* 
     build_controls();
     set_tab_order();
     add_tip_calibration();
-    // The viewer may fail after it started (no application for text files):
-    // it is watched, and its failure is told when it ends.
-    connect(&launcher_, &ProcessLauncher::ended_with_error, this,
-            [this](const QString&, const QString& reason) {
-                show_storage_error(
-                    QStringLiteral("記録ファイルを開けませんでした。テキストエディターで、"
-                                   "文字コード Shift_JIS (CP932) を指定して開いてください。"),
-                    {record_path(program_dir_), reason});
-            });
 }
 
 Form1::~Form1() = default;

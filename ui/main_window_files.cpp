@@ -208,6 +208,9 @@ void Form1::viewer_opened(const ViewerOutcome& outcome) {
                             "「計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力」で保存すると作成されます。"),
              QStringLiteral("記録ﾃﾞｰﾀﾌｧｲﾙ表示"), MessageIcon::none});
         return;
+    case ViewerOutcome::Kind::refused:
+        show_storage_error(QStringLiteral("記録ファイルを表示できませんでした。"), outcome.error);
+        return;
     case ViewerOutcome::Kind::failed:
         show_storage_error(
             QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。"),
