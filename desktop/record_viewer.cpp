@@ -29,14 +29,15 @@ void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& lau
                         std::function<void(const ViewerOutcome&)> done) {
     const QString path = record_path(dir);
     EntryKind kind = EntryKind::missing;
-    if (auto error = stored_entry_kind(fs, dir, stored_record_name(), kind)) {
+    if (auto error = stored_entry_kind(fs, dir, StoredFile::records, kind)) {
         done({ViewerOutcome::Kind::refused, *error});
         return;
     }
     // An editor would follow a link, or hang on a FIFO: only the file itself
     // is shown.
     if (kind == EntryKind::other) {
-        done({ViewerOutcome::Kind::refused, {path, not_a_regular_file_reason()}});
+        done({ViewerOutcome::Kind::refused,
+              {StoredFile::records, path, not_a_regular_file_reason()}});
         return;
     }
     if (kind == EntryKind::missing && !text_editor_creates_missing_files()) {
@@ -44,13 +45,13 @@ void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& lau
         return;
     }
     find_text_editor(path, launcher, [&launcher, path, done](const ViewerCommand& command) {
-        launcher.start_detached(command.program, command.arguments,
-                                [path, done](const QString& error) {
-                                    if (error.isEmpty())
-                                        done({ViewerOutcome::Kind::started, {}});
-                                    else
-                                        done({ViewerOutcome::Kind::failed, {path, error}});
-                                });
+        launcher.start_detached(
+            command.program, command.arguments, [path, done](const QString& error) {
+                if (error.isEmpty())
+                    done({ViewerOutcome::Kind::started, {}});
+                else
+                    done({ViewerOutcome::Kind::failed, {StoredFile::records, path, error}});
+            });
     });
 }
 

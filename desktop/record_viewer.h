@@ -25,7 +25,7 @@ struct ViewerOutcome {
         failed,
     };
     Kind kind = Kind::failed;
-    StorageError error; // when refused or failed
+    StorageError error{StoredFile::records, {}, {}}; // when refused or failed
 };
 
 // Opens the record file in `dir` in the text editor without waiting for

@@ -5,7 +5,6 @@
 #include "storage/atomic_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -26,6 +25,13 @@ const QString lock_busy =
     QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
                    "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %1)");
 
+// The lock file could not be opened or locked: the save did not start.
+const QString lock_unusable =
+    QStringLiteral("保存に使うロックファイルを開けなかったため、保存できませんでした。\n"
+                   "(ロックファイル: %1)\n%2");
+
+// The lock file alone stands in the way, and whoever may delete it can mend
+// that: it names the lock file and its owner on purpose.
 const QString lock_unopenable = QStringLiteral(
     "保存の順番を守るためのロックファイル %1 %2を、このユーザーは開くことができないため、"
     "保存できませんでした。ロックファイルには記録も設定も入っていません。"
@@ -49,6 +55,21 @@ QString random_suffix() {
     return suffix;
 }
 
+// Looks at `name` in `dir` without following a link; errors concern the
+// stored file `file`.
+StorageStatus entry_kind_of(FileSystem& fs, const QString& dir, const QString& name,
+                            StoredFile file, EntryKind& kind) {
+    const QString stored_path = join(dir, stored_file_name(file));
+    DirectoryHandle handle{invalid_handle, dir};
+    if (auto error = fs.open_directory(dir, handle.handle))
+        return StorageError{file, stored_path, error->reason};
+    auto error = fs.entry_kind(handle, name, kind);
+    (void)fs.close_directory(handle.handle);
+    if (error)
+        return StorageError{file, stored_path, error->reason};
+    return std::nullopt;
+}
+
 void close_quietly(FileSystem& fs, NativeHandle& handle) {
     if (handle != invalid_handle)
         (void)fs.close(handle);
@@ -63,44 +84,51 @@ LockedDirectory::~LockedDirectory() {
         (void)fs_.close_directory(dir_.handle);
 }
 
-StorageStatus LockedDirectory::open(const QString& dir, const QString& stored_path) {
+StorageStatus LockedDirectory::open(const QString& dir, StoredFile file) {
     dir_.path = dir;
+    const QString stored_name = stored_file_name(file);
+    const QString stored_path = join(dir, stored_name);
     if (auto error = fs_.open_directory(dir, dir_.handle))
-        return StorageError{stored_path, error->reason};
-    const QString stored_name = QFileInfo(stored_path).fileName();
+        return StorageError{file, stored_path, error->reason};
+    const QString lock_path = QDir::toNativeSeparators(join(dir, lock_file_name));
     if (auto error = fs_.open_lock_file(dir_, lock_file_name, stored_name, lock_))
-        return lock_file_error(*error);
+        return lock_file_error(file, stored_path, *error);
     bool locked = false;
     if (auto error = fs_.try_lock(lock_, locked))
-        return StorageError{join(dir, lock_file_name), error->reason};
+        return StorageError{file, stored_path, lock_unusable.arg(lock_path, error->reason)};
     if (!locked)
-        return StorageError{stored_path,
-                            lock_busy.arg(QDir::toNativeSeparators(join(dir, lock_file_name))),
-                            /*in_use=*/true};
+        return StorageError{file, stored_path, lock_busy.arg(lock_path), /*in_use=*/true};
     return std::nullopt;
 }
 
-StorageError LockedDirectory::lock_file_error(const SystemError& error) {
-    const QString lock_path = join(dir_.path, lock_file_name);
+StorageError LockedDirectory::lock_file_error(StoredFile file, const QString& stored_path,
+                                              const SystemError& error) {
+    const QString lock_path = QDir::toNativeSeparators(join(dir_.path, lock_file_name));
     // Where the folder takes new files, the lock file alone stands in the
     // way: made by someone else's run, or before its mode was brought into
     // line with the stored files.
-    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path))
-        return stored_file_error(lock_path, error);
+    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path)) {
+        const QString reason = stored_file_error(file, stored_path, error).reason;
+        return {file, stored_path, lock_unusable.arg(lock_path, reason)};
+    }
     QString owner = fs_.owner_name(dir_, lock_file_name);
     owner = owner.isEmpty() ? QString() : QStringLiteral("（所有者: %1）").arg(owner);
-    return {lock_path, lock_unopenable.arg(QDir::toNativeSeparators(lock_path), owner)};
+    return {file, stored_path, lock_unopenable.arg(lock_path, owner)};
 }
 
-AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, const QString& name)
-    : fs_(fs), dir_path_(dir), name_(name) {}
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file)
+    : AtomicFileWriter(fs, dir, file, stored_file_name(file)) {}
+
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file,
+                                   const QString& name)
+    : fs_(fs), dir_path_(dir), file_(file), name_(name) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
 
 QString AtomicFileWriter::path() const {
-    return join(dir_path_, name_);
+    return join(dir_path_, stored_file_name(file_));
 }
 
 void AtomicFileWriter::discard() {
@@ -114,7 +142,7 @@ void AtomicFileWriter::discard() {
 StorageError AtomicFileWriter::failure(const QString& reason) {
     failed_ = true;
     discard();
-    return {path(), reason};
+    return {file_, path(), reason};
 }
 
 StorageError AtomicFileWriter::failure(const SystemError& error) {
@@ -125,11 +153,11 @@ StorageStatus AtomicFileWriter::open() {
     FileSystem& fs = fs_;
     // A save that is refused anyway leaves no lock file behind either.
     EntryKind before = EntryKind::missing;
-    if (auto error = stored_entry_kind(fs, dir_path_, name_, before))
+    if (auto error = entry_kind_of(fs, dir_path_, name_, file_, before))
         return failure(error->reason);
     if (before == EntryKind::other)
         return failure(not_a_regular_file);
-    if (auto error = dir_.open(dir_path_, path())) {
+    if (auto error = dir_.open(dir_path_, file_)) {
         failed_ = true;
         return error;
     }
@@ -140,7 +168,7 @@ StorageStatus AtomicFileWriter::open() {
         return failure(not_a_regular_file);
     if (kind == EntryKind::regular) {
         if (auto error = fs.open_for_reading(dir_.handle(), name_, old_))
-            return failure(stored_file_error(path(), *error).reason);
+            return failure(stored_file_error(file_, path(), *error).reason);
     }
     for (int attempt = 0;; ++attempt) {
         temporary_name_ = QLatin1Char('.') + name_ + temporary_marker + random_suffix();
@@ -162,7 +190,7 @@ StorageStatus AtomicFileWriter::open() {
 StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) {
     got = 0;
     if (failed_)
-        return StorageError{path(), QString()};
+        return StorageError{file_, path(), QString()};
     if (old_ == invalid_handle)
         return std::nullopt;
     if (auto error = fs_.read(old_, buffer, max, got))
@@ -172,7 +200,7 @@ StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) 
 
 StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
     if (failed_ || new_ == invalid_handle)
-        return StorageError{path(), QString()};
+        return StorageError{file_, path(), QString()};
     if (auto error = fs_.write(new_, data, size))
         return failure(*error);
     // A large file goes to disk while it is still being written, instead of
@@ -187,7 +215,7 @@ StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
 
 StorageStatus AtomicFileWriter::commit() {
     if (failed_ || new_ == invalid_handle)
-        return StorageError{path(), QString()};
+        return StorageError{file_, path(), QString()};
     FileSystem& fs = fs_;
     close_quietly(fs, old_);
     if (auto error = fs.sync(new_))
@@ -216,13 +244,14 @@ QString not_a_regular_file_reason() {
     return not_a_regular_file;
 }
 
-StorageError stored_file_error(const QString& path, const SystemError& error) {
-    return {path, error.kind == FileErrorKind::refused_entry ? not_a_regular_file : error.reason};
+StorageError stored_file_error(StoredFile file, const QString& path, const SystemError& error) {
+    return {file, path,
+            error.kind == FileErrorKind::refused_entry ? not_a_regular_file : error.reason};
 }
 
-StorageStatus write_whole_file(FileSystem& fs, const QString& dir, const QString& name,
+StorageStatus write_whole_file(FileSystem& fs, const QString& dir, StoredFile file,
                                const QByteArray& content) {
-    AtomicFileWriter writer(fs, dir, name);
+    AtomicFileWriter writer(fs, dir, file);
     if (auto error = writer.open())
         return error;
     if (auto error = writer.write(content))
@@ -230,56 +259,46 @@ StorageStatus write_whole_file(FileSystem& fs, const QString& dir, const QString
     return writer.commit();
 }
 
-StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, const QString& name,
+StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, StoredFile file,
                                 EntryKind& kind) {
-    DirectoryHandle handle{invalid_handle, dir};
-    if (auto error = fs.open_directory(dir, handle.handle))
-        return StorageError{join(dir, name), error->reason};
-    auto error = fs.entry_kind(handle, name, kind);
-    (void)fs.close_directory(handle.handle);
-    if (error)
-        return StorageError{join(dir, name), error->reason};
-    return std::nullopt;
+    return entry_kind_of(fs, dir, stored_file_name(file), file, kind);
 }
 
-StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
-                                           const QStringList& stored_names) {
+void remove_stale_temporary_files(FileSystem& fs, const QString& dir) {
     QStringList escaped;
-    for (const QString& name : stored_names)
-        escaped << QRegularExpression::escape(name);
+    for (StoredFile file : {StoredFile::settings, StoredFile::records})
+        escaped << QRegularExpression::escape(stored_file_name(file));
     const QRegularExpression temporary(
         QStringLiteral("^\\.(%1)%2[A-Za-z0-9]{6}$")
             .arg(escaped.join(QLatin1Char('|')), QRegularExpression::escape(temporary_marker)));
     DirectoryHandle handle{invalid_handle, dir};
-    if (auto error = fs.open_directory(dir, handle.handle))
-        return StorageError{dir, error->reason};
+    if (fs.open_directory(dir, handle.handle))
+        return;
     const auto close_directory = qScopeGuard([&] { (void)fs.close_directory(handle.handle); });
     QStringList names;
-    if (auto error = fs.list_names(handle, names))
-        return StorageError{dir, error->reason};
+    if (fs.list_names(handle, names))
+        return;
     names = names.filter(temporary);
     if (names.isEmpty())
-        return std::nullopt; // the usual case: no need to create the lock file
+        return; // the usual case: no need to create the lock file
     // A save that holds the lock may be writing one of them: then they are
     // left for the next start, which need not wait for it.
     LockedDirectory locked(fs);
-    if (auto error = locked.open(dir, join(dir, stored_names.value(0))))
-        return error->in_use ? std::nullopt : StorageStatus(error);
+    if (locked.open(dir, StoredFile::settings))
+        return;
     for (const QString& name : std::as_const(names)) {
         EntryKind kind = EntryKind::missing;
         bool own = false;
         if (fs.entry_kind(locked.handle(), name, kind) || kind != EntryKind::regular ||
             fs.is_own_entry(locked.handle(), name, own) || !own)
             continue;
-        if (auto error = fs.remove(locked.handle(), name))
-            return StorageError{join(dir, name), error->reason};
+        (void)fs.remove(locked.handle(), name);
     }
-    return std::nullopt;
 }
 
-bool is_ordinary_file(FileSystem& fs, const QString& dir, const QString& name) {
+bool is_ordinary_file(FileSystem& fs, const QString& dir, StoredFile file) {
     EntryKind kind = EntryKind::missing;
-    return !stored_entry_kind(fs, dir, name, kind) && kind == EntryKind::regular;
+    return !stored_entry_kind(fs, dir, file, kind) && kind == EntryKind::regular;
 }
 
 } // namespace varnelo

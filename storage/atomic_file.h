@@ -27,12 +27,14 @@ class LockedDirectory {
     LockedDirectory(const LockedDirectory&) = delete;
     LockedDirectory& operator=(const LockedDirectory&) = delete;
 
-    // `stored_path` names the file the caller is about to save, for messages.
-    [[nodiscard]] StorageStatus open(const QString& dir, const QString& stored_path);
+    // `file` is the stored file the caller is about to save: the errors
+    // concern it, also those of the lock file.
+    [[nodiscard]] StorageStatus open(const QString& dir, StoredFile file);
     const DirectoryHandle& handle() const { return dir_; }
 
   private:
-    StorageError lock_file_error(const SystemError& error);
+    StorageError lock_file_error(StoredFile file, const QString& stored_path,
+                                 const SystemError& error);
 
     FileSystem& fs_;
     DirectoryHandle dir_;
@@ -54,7 +56,10 @@ class LockedDirectory {
 // syncs the directory after it.
 class AtomicFileWriter {
   public:
-    AtomicFileWriter(FileSystem& fs, const QString& dir, const QString& name);
+    AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file);
+    // Writes `name`, a small file of the program's own kept beside the
+    // stored file `file`, under the same lock; its errors concern `file`.
+    AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file, const QString& name);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -75,6 +80,7 @@ class AtomicFileWriter {
     // stays as it was and the temporary file is removed.
     [[nodiscard]] StorageStatus commit();
 
+    // The stored file's path, which every error names.
     QString path() const;
 
   private:
@@ -84,6 +90,7 @@ class AtomicFileWriter {
 
     FileSystem& fs_;
     QString dir_path_;
+    StoredFile file_;
     QString name_;
     QString temporary_name_;
     LockedDirectory dir_{fs_};
@@ -93,30 +100,29 @@ class AtomicFileWriter {
     bool failed_ = false;
 };
 
-[[nodiscard]] StorageStatus write_whole_file(FileSystem& fs, const QString& dir,
-                                             const QString& name, const QByteArray& content);
+[[nodiscard]] StorageStatus write_whole_file(FileSystem& fs, const QString& dir, StoredFile file,
+                                             const QByteArray& content);
 
-// The error for a stored file at `path`; a refused link or special file is
-// named as such.
-StorageError stored_file_error(const QString& path, const SystemError& error);
+// The error for the stored file `file` at `path`; a refused link or special
+// file is named as such.
+StorageError stored_file_error(StoredFile file, const QString& path, const SystemError& error);
 
 // Why a link, a folder, a device or a FIFO in a stored file's place is left
 // alone, in Japanese.
 QString not_a_regular_file_reason();
 
-// Looks at `name` in `dir` without following a link.
-[[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir,
-                                              const QString& name, EntryKind& kind);
+// Looks at the stored file `file` in `dir` without following a link.
+[[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, StoredFile file,
+                                              EntryKind& kind);
 
 // Removes what a save that was killed may have left: this user's temporary
-// files of `stored_names` (".name.varnelo-tmp-XXXXXX"), only while no save
-// holds the lock (else they stay for the next start). No other name is ever
-// removed.
-[[nodiscard]] StorageStatus remove_stale_temporary_files(FileSystem& fs, const QString& dir,
-                                                         const QStringList& stored_names);
+// files of the stored files (".name.varnelo-tmp-XXXXXX"), only while no save
+// holds the lock. No other name is ever removed. What cannot be removed now
+// (the lock held, the folder unreadable) stays for the next start.
+void remove_stale_temporary_files(FileSystem& fs, const QString& dir);
 
-// Whether `name` in `dir` is a regular file of its own, not reached through a
+// Whether `file` in `dir` is a regular file of its own, not reached through a
 // link: a directory, a device or a link of that name counts as missing.
-bool is_ordinary_file(FileSystem& fs, const QString& dir, const QString& name);
+bool is_ordinary_file(FileSystem& fs, const QString& dir, StoredFile file);
 
 } // namespace varnelo

@@ -26,20 +26,19 @@ struct ProgramDirectoryChoice {
     std::vector<StorageError> copy_failures;
 };
 
-// Whether `name` is still to be carried over from the program's directory
+// Whether `file` is still to be carried over from the program's directory
 // `from` into the per-user folder `to`: `from` has it as a regular file, `to`
 // has nothing of that name and it was never carried over into `to` before
 // (a small marker file there remembers that, so that a per-user file the
 // operator archives, moves or deletes starts anew). Never while `from` is
 // empty.
-bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to,
-                        const QString& name);
+bool carry_over_pending(FileSystem& fs, const QString& from, const QString& to, StoredFile file);
 
-// Copies `name` from `from` into `to`, byte for byte, while the copy is
+// Copies `file` from `from` into `to`, byte for byte, while the copy is
 // pending (see carry_over_pending); `copied` tells whether it did. Never
 // copies over anything in `to`.
 [[nodiscard]] StorageStatus carry_over_stored_file(FileSystem& fs, const QString& from,
-                                                   const QString& to, const QString& name,
+                                                   const QString& to, StoredFile file,
                                                    bool& copied);
 
 // The directory that holds both stored files: the program's own directory

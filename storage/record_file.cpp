@@ -17,7 +17,7 @@ namespace varnelo {
 
 namespace {
 
-const QString record_file_name = QStringLiteral("sp-dbase.txt");
+const QString record_file_name = stored_file_name(StoredFile::records);
 const QString record_header = QStringLiteral("Varnelo 計測ﾃﾞｰﾀｰ記録");
 constexpr qint64 chunk_size = record_copy_chunk_size;
 
@@ -101,17 +101,13 @@ QString record_path(const QString& dir) {
     return QDir(dir).filePath(record_file_name);
 }
 
-QString stored_record_name() {
-    return record_file_name;
-}
-
 QString record_time_stamp(const QDateTime& now) {
     return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
 StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& report_text,
                             const QDateTime& now) {
-    AtomicFileWriter out(fs, dir, record_file_name);
+    AtomicFileWriter out(fs, dir, StoredFile::records);
     if (auto error = out.open())
         return error;
     if (auto error = out.write(

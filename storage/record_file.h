@@ -13,8 +13,6 @@
 namespace varnelo {
 
 QString record_path(const QString& dir);
-// The record file's name within its directory.
-QString stored_record_name();
 
 // The old records are copied in pieces of this many bytes: against 128 KiB
 // and 4 MiB, 1 MiB pieces brought a save into a 256 MiB record file closest

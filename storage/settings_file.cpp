@@ -16,7 +16,7 @@ namespace varnelo {
 
 namespace {
 
-const QString settings_file_name = QStringLiteral("zofspcalc.ini");
+const QString settings_file_name = stored_file_name(StoredFile::settings);
 
 // Line 12 as written at exit, and as in the default file: they differ by the
 // space before "の順に".
@@ -55,11 +55,11 @@ StorageStatus read_bounded(FileSystem& fs, const DirectoryHandle& dir, QByteArra
     const QString path = settings_path(dir.path);
     NativeHandle file = invalid_handle;
     if (auto error = fs.open_for_reading(dir, settings_file_name, file))
-        return stored_file_error(path, *error);
+        return stored_file_error(StoredFile::settings, path, *error);
     StorageStatus status;
     qint64 size = 0;
     if (auto error = fs.file_size(file, size))
-        status = StorageError{path, error->reason};
+        status = StorageError{StoredFile::settings, path, error->reason};
     too_large = size > settings_size_limit;
     if (!status && !too_large) {
         // One byte more than allowed tells a file that grew since.
@@ -68,7 +68,7 @@ StorageStatus read_bounded(FileSystem& fs, const DirectoryHandle& dir, QByteArra
         while (!status && total < bytes.size()) {
             qint64 got = 0;
             if (auto error = fs.read(file, bytes.data() + total, bytes.size() - total, got))
-                status = StorageError{path, error->reason};
+                status = StorageError{StoredFile::settings, path, error->reason};
             else if (got == 0)
                 break;
             total += got;
@@ -84,10 +84,6 @@ StorageStatus read_bounded(FileSystem& fs, const DirectoryHandle& dir, QByteArra
 
 QString settings_path(const QString& dir) {
     return QDir(dir).filePath(settings_file_name);
-}
-
-QString stored_settings_name() {
-    return settings_file_name;
 }
 
 QByteArray default_settings_content() {
@@ -106,11 +102,11 @@ QByteArray settings_content(const SettingsValues& v) {
 
 StorageStatus ensure_settings_file(FileSystem& fs, const QString& dir) {
     EntryKind kind = EntryKind::missing;
-    if (auto error = stored_entry_kind(fs, dir, settings_file_name, kind))
+    if (auto error = stored_entry_kind(fs, dir, StoredFile::settings, kind))
         return error;
     if (kind == EntryKind::regular)
         return std::nullopt;
-    AtomicFileWriter writer(fs, dir, settings_file_name);
+    AtomicFileWriter writer(fs, dir, StoredFile::settings);
     if (auto error = writer.open()) // also refuses anything but a regular file
         return error;
     if (writer.has_old_file())
@@ -124,7 +120,7 @@ SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir) {
     SettingsReadResult result;
     DirectoryHandle handle{invalid_handle, dir};
     if (auto error = fs.open_directory(dir, handle.handle)) {
-        result.error = StorageError{settings_path(dir), error->reason};
+        result.error = StorageError{StoredFile::settings, settings_path(dir), error->reason};
         return result;
     }
     QByteArray bytes;
@@ -138,7 +134,7 @@ SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir) {
 }
 
 StorageStatus write_settings(FileSystem& fs, const QString& dir, const SettingsValues& values) {
-    return write_whole_file(fs, dir, settings_file_name, settings_content(values));
+    return write_whole_file(fs, dir, StoredFile::settings, settings_content(values));
 }
 
 } // namespace varnelo

@@ -35,8 +35,6 @@ constexpr int offset_caption = 10;
 } // namespace settings_line
 
 QString settings_path(const QString& dir);
-// The settings file's name within its directory.
-QString stored_settings_name();
 
 // The longest value a settings line holds (the default limit of a Windows
 // single-line edit box); longer lines are cut to it when read or written.

@@ -9,12 +9,21 @@
 
 namespace varnelo {
 
+// The program's two stored files.
+enum class StoredFile { settings, records };
+
+// Its name in the folder that holds it: "zofspcalc.ini", "sp-dbase.txt".
+QString stored_file_name(StoredFile file);
+
 // A stored file that could not be created, read or written: which file, and
-// the system's reason. Unless `reason` says otherwise, the stored file is as
-// it was: the one exception is a save whose directory could not be synced
+// the system's reason. Whatever failed on the way (the folder, the lock
+// file, a temporary file), the error concerns and names the stored file;
+// `reason` tells the rest. Unless `reason` says otherwise, the stored file is
+// as it was: the one exception is a save whose directory could not be synced
 // after the new content was already renamed into place.
 struct StorageError {
-    QString path;
+    StoredFile file;
+    QString path; // of the stored file
     QString reason;
     // The directory's lock is held by another save: nothing was touched, and
     // the same save may succeed when tried again.

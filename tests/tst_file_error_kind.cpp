@@ -105,7 +105,8 @@ class FileErrorKindTest : public QObject {
     void only_a_refused_entry_is_told_as_one() {
         QFETCH(SystemError, error);
         QFETCH(bool, refused);
-        const StorageError told = stored_file_error(QStringLiteral("C:/data/sp-dbase.txt"), error);
+        const StorageError told =
+            stored_file_error(StoredFile::records, QStringLiteral("C:/data/sp-dbase.txt"), error);
         QCOMPARE(told.reason.contains(QStringLiteral("安全のため")), refused);
         if (!refused)
             QCOMPARE(told.reason, error.reason);

@@ -6,6 +6,7 @@
 // while an earlier version left its files in the program's folder: what the
 // start could not carry over is never hidden behind a new file.
 
+#include "storage/atomic_file.h"
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
@@ -16,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
 #include "ui/main_window.h"
+#include "ui/storage_messages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,6 +40,18 @@ class UnreadableFolder final : public HandleCountingFileSystem {
         return HandleCountingFileSystem::open_for_reading(dir, name, file);
     }
     bool unreadable = true;
+
+  private:
+    QString dir_;
+};
+
+// A program folder that takes no new files, as an installed copy's.
+class ProgramFolderClosed final : public NativeFileSystem {
+  public:
+    explicit ProgramFolderClosed(QString dir) : dir_(std::move(dir)) {}
+    bool can_create_files_in(const QString& path) override {
+        return QDir(path) != QDir(dir_) && NativeFileSystem::can_create_files_in(path);
+    }
 
   private:
     QString dir_;
@@ -79,13 +93,12 @@ class FirstStartTest : public QObject {
         QVERIFY(f.ready);
         f.form->Form_Load();
         QVERIFY(!QFileInfo::exists(settings_path(f.user.path())));
-        QVERIFY(carry_over_pending(f.files, f.program.path(), f.user.path(),
-                                   QStringLiteral("zofspcalc.ini")));
+        QVERIFY(carry_over_pending(f.files, f.program.path(), f.user.path(), StoredFile::settings));
 
         f.files.unreadable = false;
         bool copied = false;
         QVERIFY(!carry_over_stored_file(f.files, f.program.path(), f.user.path(),
-                                        QStringLiteral("zofspcalc.ini"), copied));
+                                        StoredFile::settings, copied));
         QVERIFY(copied);
         QCOMPARE(read_bytes(settings_path(f.user.path())), default_settings_content());
     }
@@ -127,6 +140,52 @@ class FirstStartTest : public QObject {
             QVERIFY(warning.prompt.contains(QStringLiteral("アクセスが拒否されました。")));
         }
         QCOMPARE(f.files.open_handles, QList<NativeHandle>());
+    }
+
+    // The copy into the per-user folder fails on its lock: the message names
+    // each stored file that stays behind, never the lock file, and says that
+    // each will be copied again.
+    void copy_failed_on_the_lock_names_the_stored_files_data() {
+        QTest::addColumn<bool>("lock_held");
+        QTest::newRow("lock held by another save") << true;
+        QTest::newRow("a folder in the lock file's place") << false;
+    }
+    void copy_failed_on_the_lock_names_the_stored_files() {
+        QFETCH(bool, lock_held);
+        QTemporaryDir program, user;
+        QVERIFY(program.isValid() && user.isValid());
+        QVERIFY(write_bytes(settings_path(program.path()), default_settings_content()));
+        QVERIFY(write_bytes(record_path(program.path()), earlier_records));
+        ProgramFolderClosed files(program.path());
+        LockedDirectory other(files);
+        if (lock_held)
+            QVERIFY(!other.open(user.path(), StoredFile::records));
+        else
+            QVERIFY(QDir(user.path()).mkdir(QStringLiteral("varnelo.lock")));
+
+        const ProgramDirectoryChoice choice =
+            choose_program_directory(files, program.path(), user.path());
+        QCOMPARE(choice.dir, user.path());
+        QVERIFY(choice.copied.isEmpty());
+        QCOMPARE(choice.copy_failures.size(), size_t(2));
+        const QString prompt =
+            files_copied_message(program.path(), user.path(), {}, choice.copy_failures).prompt;
+        for (const QString& stored : {settings_path(user.path()), record_path(user.path())}) {
+            QVERIFY2(prompt.contains(QStringLiteral("コピーできなかったファイル: ") +
+                                     QDir::toNativeSeparators(stored) + u'\n'),
+                     qPrintable(prompt));
+        }
+        QVERIFY2(!prompt.contains(QStringLiteral("コピーできなかったファイル: ") +
+                                  QDir::toNativeSeparators(user.filePath(u"varnelo.lock"_qs))),
+                 qPrintable(prompt));
+        // The reason still says that it was the lock.
+        QVERIFY2(prompt.contains(QStringLiteral("ロックファイル")), qPrintable(prompt));
+        QVERIFY2(prompt.contains(QStringLiteral("記録ファイルは、次の起動時と、計測データを保存する"
+                                                "前に、もう一度コピーします。")),
+                 qPrintable(prompt));
+        QVERIFY2(prompt.contains(QStringLiteral("設定ファイルは次の起動時にもう一度コピーします")),
+                 qPrintable(prompt));
+        QVERIFY(!QFileInfo::exists(record_path(user.path())));
     }
 };
 

@@ -938,7 +938,7 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings(), std::chrono::milliseconds(500));
         QVERIFY(f.load_and_show());
         auto other = std::make_unique<LockedDirectory>(f.files);
-        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QVERIFY(!other->open(f.dir.path(), StoredFile::records));
         QTimer::singleShot(held_ms, f.form.get(), [&other] { other.reset(); });
         EventLoopWatch watch;
         watch.start();

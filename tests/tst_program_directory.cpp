@@ -171,12 +171,12 @@ class ProgramDirectoryTest : public QObject {
         QFile::remove(archive);
         QVERIFY(archived ? QFile::rename(record_path(user_data()), archive)
                          : QFile::remove(record_path(user_data())));
-        QVERIFY(!carry_over_pending(read_only, dir.path(), user_data(), stored_record_name()));
+        QVERIFY(!carry_over_pending(read_only, dir.path(), user_data(), StoredFile::records));
         const ProgramDirectoryChoice next =
             choose_program_directory(read_only, dir.path(), user_data());
         QVERIFY(next.copied.isEmpty());
         bool copied = true;
-        QVERIFY(!carry_over_stored_file(read_only, dir.path(), user_data(), stored_record_name(),
+        QVERIFY(!carry_over_stored_file(read_only, dir.path(), user_data(), StoredFile::records,
                                         copied));
         QVERIFY(!copied);
         QVERIFY(!QFileInfo::exists(record_path(user_data())));

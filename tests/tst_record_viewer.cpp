@@ -51,7 +51,8 @@ ViewerOutcome open_and_wait(ProcessLauncher& launcher, const QString& dir) {
     std::optional<ViewerOutcome> outcome;
     open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
     if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000))
-        return {ViewerOutcome::Kind::failed, {dir, QStringLiteral("no outcome within 10 s")}};
+        return {ViewerOutcome::Kind::failed,
+                {StoredFile::records, dir, QStringLiteral("no outcome within 10 s")}};
     return *outcome;
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 // Notepad needs no question to the system: the outcome comes at once.
 ViewerOutcome open_now(ProcessLauncher& launcher, const QString& dir) {
-    ViewerOutcome outcome{ViewerOutcome::Kind::failed, {dir, QStringLiteral("no outcome")}};
+    ViewerOutcome outcome{ViewerOutcome::Kind::failed,
+                          {StoredFile::records, dir, QStringLiteral("no outcome")}};
     open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
     return outcome;
 }

@@ -42,12 +42,12 @@ const Member member1{61001, {61001, team}, 022};
 const Member member2{61002, {61002, team}, 022};
 const Member outsider{outsider_uid, {outsider_uid}, 022};
 
-// Runs `operation` in a child process as `who`; a failure's reason comes
-// back through a pipe.
+// Runs `operation` in a child process as `who`; a failure's stored file,
+// path and reason come back through a pipe.
 StorageStatus as_member(const Member& who, const std::function<StorageStatus()>& operation) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0)
-        return StorageError{QString(), QStringLiteral("pipe failed")};
+        return StorageError{StoredFile::settings, QString(), QStringLiteral("pipe failed")};
     const pid_t child = fork();
     if (child == 0) {
         ::close(pipe_ends[0]);
@@ -59,8 +59,9 @@ StorageStatus as_member(const Member& who, const std::function<StorageStatus()>&
         const StorageStatus status = operation();
         if (!status)
             _exit(0);
-        const QByteArray reason = status->reason.toUtf8();
-        (void)!write(pipe_ends[1], reason.constData(), size_t(reason.size()));
+        const QByteArray told = QByteArray(1, status->file == StoredFile::records ? 'r' : 's') +
+                                status->path.toUtf8() + '\0' + status->reason.toUtf8();
+        (void)!write(pipe_ends[1], told.constData(), size_t(told.size()));
         _exit(1);
     }
     ::close(pipe_ends[1]);
@@ -73,9 +74,14 @@ StorageStatus as_member(const Member& who, const std::function<StorageStatus()>&
     waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return std::nullopt;
-    if (reason.isEmpty())
-        reason = "the member's process ended with status " + QByteArray::number(status);
-    return StorageError{QString(), QString::fromUtf8(reason)};
+    const qsizetype path_end = reason.indexOf('\0');
+    if (path_end < 1)
+        return StorageError{StoredFile::settings, QString(),
+                            "the member's process ended with status " + QString::number(status) +
+                                QLatin1Char(' ') + QString::fromUtf8(reason)};
+    return StorageError{reason.at(0) == 'r' ? StoredFile::records : StoredFile::settings,
+                        QString::fromUtf8(reason.mid(1, path_end - 1)),
+                        QString::fromUtf8(reason.mid(path_end + 1))};
 }
 
 StorageStatus save_record(const QString& dir, const QString& text) {
@@ -198,6 +204,8 @@ class SharedFolderTest : public QObject {
 
         const StorageStatus refused = as_member(member2, save_settings);
         QVERIFY(refused);
+        QVERIFY(refused->file == StoredFile::settings);
+        QCOMPARE(refused->path, settings_path(folder.path));
         for (const QString& told :
              {QDir::toNativeSeparators(lock_path(folder.path)), QStringLiteral("（所有者: 61001）"),
               QStringLiteral("Varnelo を使っている人がいないときにこのファイルを削除すれば")})
@@ -297,6 +305,8 @@ class SharedFolderTest : public QObject {
         if (refused) {
             QVERIFY2(saved->reason.contains(QStringLiteral("グループ「%1」").arg(team)),
                      qPrintable(saved->reason));
+            QVERIFY(saved->file == StoredFile::records);
+            QCOMPARE(saved->path, path); // the record file, not the temporary one
             QCOMPARE(read_bytes(path), QByteArray("header\r\n"));
             QCOMPARE(stat_of(path).st_gid, team);
         } else {

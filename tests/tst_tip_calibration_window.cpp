@@ -344,7 +344,7 @@ class TipCalibrationWindowTest : public QObject {
         WindowFixture f(gauge_probed_settings());
         QVERIFY(f.load_and_show());
         auto other = std::make_unique<LockedDirectory>(f.files);
-        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QVERIFY(!other->open(f.dir.path(), StoredFile::records));
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
         f.ui.Text1[6]->setFocus();
         press_shortcut();

@@ -43,7 +43,7 @@ void Form1::Form_Load() {
     // While the earlier settings file is still to be carried over into the
     // per-user folder, no default file is made in its place: the next start
     // tries the copy again.
-    if (carry_over_pending(files_, earlier_files_dir_, program_dir_, stored_settings_name())) {
+    if (carry_over_pending(files_, earlier_files_dir_, program_dir_, StoredFile::settings)) {
         restore_settings(/*from_file=*/false);
         Text1[0]->setFocus();
         return;
@@ -151,7 +151,7 @@ void Form1::save_record(const QString& report) {
         [this, report, pressed, carry_over] {
             bool copied = false;
             *carry_over = carry_over_stored_file(files_, earlier_files_dir_, program_dir_,
-                                                 stored_record_name(), copied);
+                                                 StoredFile::records, copied);
             if (*carry_over && (*carry_over)->in_use)
                 return *carry_over;
             return append_record(files_, program_dir_, report, pressed);

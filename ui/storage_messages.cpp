@@ -4,11 +4,7 @@
 
 #include "ui/storage_messages.h"
 
-#include "storage/record_file.h"
-#include "storage/settings_file.h"
-
 #include <QDir>
-#include <QFileInfo>
 
 namespace varnelo {
 
@@ -31,9 +27,8 @@ ValidationMessage files_copied_message(const QString& from, const QString& to,
     // of that name itself; say when that is.
     bool settings_failed = false, records_failed = false;
     for (const StorageError& failure : failures) {
-        const QString name = QFileInfo(failure.path).fileName();
-        settings_failed = settings_failed || name == stored_settings_name();
-        records_failed = records_failed || name == stored_record_name();
+        settings_failed = settings_failed || failure.file == StoredFile::settings;
+        records_failed = records_failed || failure.file == StoredFile::records;
     }
     if (!failures.empty())
         prompt += QStringLiteral("\n\nコピーできなかったファイルは、プログラムのフォルダーに"
