@@ -6,12 +6,16 @@
 // fits, scroll bars where it does not, every control reachable.
 #include "tests/support/window_fixture.h"
 #include "ui/scrollable_window.h"
+#include "ui/storage_messages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,7 +35,7 @@ struct TestScreen {
 constexpr TestScreen test_screens[] = {
     {"designed 1280x1024 at 100%", 1280, 1024, 1.0}, {"netbook 1024x600 at 100%", 1024, 600, 1.0},
     {"laptop 1366x768 at 100%", 1366, 768, 1.0},     {"full HD 1920x1080 at 150%", 1920, 1080, 1.5},
-    {"QHD 2560x1440 at 200%", 2560, 1440, 2.0},
+    {"QHD 2560x1440 at 200%", 2560, 1440, 2.0},      {"SVGA 800x600 at 200%", 800, 600, 2.0},
 };
 
 // The offscreen platform reads its screens from a file named in the
@@ -171,6 +175,63 @@ class SmallScreenTest : public QObject {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.window->viewport(), &wheel);
         QVERIFY(bar->value() > 0);
+    }
+
+    // The longest box the program shows, at the first start in the per-user
+    // folder with both copies failed: on a screen too low for it the text
+    // scrolls and the OK button stays on the screen; where it fits, it is
+    // the box Qt makes.
+    void message_box_keeps_its_button_on_the_screen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("800x600 at 200%: scrolls") << "SVGA 800x600 at 200%" << true;
+        QTest::newRow("1024x600 at 100%: scrolls") << "netbook 1024x600 at 100%" << true;
+        QTest::newRow("1280x1024 at 100%: as Qt makes it") << "designed 1280x1024 at 100%" << false;
+    }
+    void message_box_keeps_its_button_on_the_screen() {
+        QFETCH(QString, screen);
+        QFETCH(bool, scrolls);
+        QScreen* on = screen_named(screen);
+        QVERIFY(on);
+        const QString from = QStringLiteral("/srv/計測/ライン2/varnelo/bin");
+        const QString to = QStringLiteral("/home/operator/.local/share/varnelo");
+        const QString reason =
+            QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
+                           "しばらく待ってからもう一度お試しください。");
+        const ValidationMessage message = files_copied_message(
+            from, to, {},
+            {{StoredFile::settings, from + QStringLiteral("/zofspcalc.ini"), reason},
+             {StoredFile::records, from + QStringLiteral("/sp-dbase.txt"), reason}});
+        const auto box = make_message_box(message, nullptr);
+        box->setScreen(on);
+        box->move(on->availableGeometry().center());
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+
+        const QRect room = on->availableGeometry();
+        QVERIFY2(room.contains(box->frameGeometry()),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(box->frameGeometry().x())
+                                .arg(box->frameGeometry().y())
+                                .arg(box->frameGeometry().width())
+                                .arg(box->frameGeometry().height())));
+        QPushButton* ok = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
+        QVERIFY(ok && ok->isVisible());
+        QVERIFY(room.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        // The whole text is there, and scrolling brings its end into view.
+        auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_qs);
+        QVERIFY(label);
+        QCOMPARE(label->text(), message.prompt);
+        auto* scroll = box->findChild<QScrollArea*>();
+        QCOMPARE(scroll != nullptr, scrolls);
+        if (scrolls) {
+            QScrollBar* bar = scroll->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            const QPoint end = label->mapTo(scroll->viewport(), QPoint(0, label->height()));
+            QVERIFY(end.y() <= scroll->viewport()->height());
+            QVERIFY(label->width() <= scroll->viewport()->width());
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
     }
 };
 

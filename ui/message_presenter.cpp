@@ -4,7 +4,7 @@
 
 #include "ui/message_presenter.h"
 
-#include <QMessageBox>
+#include "ui/screen_fitting_box.h"
 
 namespace varnelo {
 
@@ -21,7 +21,8 @@ std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, 
         break;
     }
     const QString title = message.title.isEmpty() ? QStringLiteral("Varnelo") : message.title;
-    auto box = std::make_unique<QMessageBox>(icon, title, message.prompt, QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<ScreenFittingBox>(icon, title, message.prompt, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     return box;
 }
