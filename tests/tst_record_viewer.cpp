@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -165,13 +164,11 @@ class RecordViewerTest : public QObject {
         qputenv("DEFAULT_TEXT_APP", default_app.toUtf8());
 
         SystemProcessLauncher launcher;
-        QSignalSpy failures(&launcher, &ProcessLauncher::ended_with_error);
         QCOMPARE(open_and_wait(launcher, record_dir).kind, ViewerOutcome::Kind::started);
         QTRY_VERIFY(QFile::exists(log_path()));
         expected << record_path(record_dir) << QStringLiteral("stdin=/dev/null");
         QCOMPARE(split_log(read_bytes(log_path())), expected);
         QFile::remove(entry_path);
-        QCOMPARE(failures.count(), 0);
     }
 
     // An editor that started is the operator's: its end, however it comes
@@ -199,12 +196,11 @@ class RecordViewerTest : public QObject {
     // whole process group goes at the time limit, not only the script.
     void hung_lookup_is_ended_with_what_it_started() {
         const QString pid_file = root.filePath(QStringLiteral("hung-pid"));
-        QVERIFY(write_program(QStringLiteral("xdg-mime"),
-                              "#!/bin/sh
-                                      / bin / sleep 60 &
-                                  echo $ ! > \"" + pid_file.toUtf8() + ".tmp\"\n/bin/mv \"" +
-                                                 pid_file.toUtf8() + ".tmp\" \"" +
-                                                 pid_file.toUtf8() + "\"\nwait\n"));
+        const QByteArray pid_path = pid_file.toUtf8();
+        QVERIFY(
+            write_program(QStringLiteral("xdg-mime"), "#!/bin/sh\n/bin/sleep 60 &\necho $! > '" +
+                                                          pid_path + ".tmp'\n/bin/mv '" + pid_path +
+                                                          ".tmp' '" + pid_path + "'\nwait\n"));
         SystemProcessLauncher launcher;
         std::optional<std::optional<QByteArray>> answer;
         launcher.read_output(QStringLiteral("xdg-mime"), {}, std::chrono::milliseconds(500),

@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+class QScrollArea;
+
 namespace varnelo {
 
 // A message box that stays on its screen, whatever the screen's size and
@@ -17,10 +19,19 @@ class ScreenFittingBox final : public QMessageBox {
     using QMessageBox::QMessageBox;
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    // Qt sizes the box for its text when it is shown, and again on some
+    // changes (font, style, screen): each time, the box is brought back
+    // onto the screen.
     void fit_to_screen();
+    void apply_fitted_size();
+
+    QScrollArea* scroll_ = nullptr;
+    QSize fitted_;
+    QSize text_;
+    bool fitting_ = false;
 };
 
 } // namespace varnelo
