@@ -25,11 +25,6 @@ const QString lock_busy =
     QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
                    "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %1)");
 
-// The lock file could not be opened or locked: the save did not start.
-const QString lock_unusable =
-    QStringLiteral("保存に使うロックファイルを開けなかったため、保存できませんでした。\n"
-                   "(ロックファイル: %1)\n%2");
-
 // The lock file alone stands in the way, and whoever may delete it can mend
 // that: it names the lock file and its owner on purpose.
 const QString lock_unopenable = QStringLiteral(
@@ -90,14 +85,17 @@ StorageStatus LockedDirectory::open(const QString& dir, StoredFile file) {
     const QString stored_path = join(dir, stored_name);
     if (auto error = fs_.open_directory(dir, dir_.handle))
         return StorageError{file, stored_path, error->reason};
-    const QString lock_path = QDir::toNativeSeparators(join(dir, lock_file_name));
+    // A lock file that cannot be made or taken fails the save of the stored
+    // file, which the operator knows.
     if (auto error = fs_.open_lock_file(dir_, lock_file_name, stored_name, lock_))
         return lock_file_error(file, stored_path, *error);
     bool locked = false;
     if (auto error = fs_.try_lock(lock_, locked))
-        return StorageError{file, stored_path, lock_unusable.arg(lock_path, error->reason)};
+        return StorageError{file, stored_path, error->reason};
     if (!locked)
-        return StorageError{file, stored_path, lock_busy.arg(lock_path), /*in_use=*/true};
+        return StorageError{file, stored_path,
+                            lock_busy.arg(QDir::toNativeSeparators(join(dir, lock_file_name))),
+                            /*in_use=*/true};
     return std::nullopt;
 }
 
@@ -106,11 +104,9 @@ StorageError LockedDirectory::lock_file_error(StoredFile file, const QString& st
     const QString lock_path = QDir::toNativeSeparators(join(dir_.path, lock_file_name));
     // Where the folder takes new files, the lock file alone stands in the
     // way: made by someone else's run, or before its mode was brought into
-    // line with the stored files.
-    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path)) {
-        const QString reason = stored_file_error(file, stored_path, error).reason;
-        return {file, stored_path, lock_unusable.arg(lock_path, reason)};
-    }
+    // line with the stored files. Otherwise the reason is the system's.
+    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path))
+        return stored_file_error(file, stored_path, error);
     QString owner = fs_.owner_name(dir_, lock_file_name);
     owner = owner.isEmpty() ? QString() : QStringLiteral("（所有者: %1）").arg(owner);
     return {file, stored_path, lock_unopenable.arg(lock_path, owner)};

@@ -178,8 +178,6 @@ class FirstStartTest : public QObject {
         QVERIFY2(!prompt.contains(QStringLiteral("コピーできなかったファイル: ") +
                                   QDir::toNativeSeparators(user.filePath(u"varnelo.lock"_qs))),
                  qPrintable(prompt));
-        // The reason still says that it was the lock.
-        QVERIFY2(prompt.contains(QStringLiteral("ロックファイル")), qPrintable(prompt));
         QVERIFY2(prompt.contains(QStringLiteral("記録ファイルは、次の起動時と、計測データを保存する"
                                                 "前に、もう一度コピーします。")),
                  qPrintable(prompt));

@@ -63,6 +63,8 @@ bool ScreenFittingBox::event(QEvent* event) {
         fit_to_screen();
     else if (scroll_ && size() != fitted_)
         apply_fitted_size(); // Qt sized the box for its text once more
+    else if (scroll_ && event->type() == QEvent::WindowActivate)
+        place_on_screen(); // the window manager's frame is known by now
     return handled;
 }
 
@@ -95,9 +97,14 @@ void ScreenFittingBox::apply_fitted_size() {
     message_label(*this)->setWordWrap(true);
     scroll_->setFixedSize(text_);
     setFixedSize(fitted_);
-    // Placed on the screen as a whole, title bar included.
+    place_on_screen();
+}
+
+void ScreenFittingBox::place_on_screen() {
+    // On the screen as a whole, title bar included.
+    const QScopedValueRollback<bool> busy(fitting_, true);
     const QRect room = screen()->availableGeometry();
-    QRect placed(pos(), fitted_ + frame_allowance(*this));
+    QRect placed(frameGeometry().topLeft(), fitted_ + frame_allowance(*this));
     placed.moveBottom(qMin(placed.bottom(), room.bottom()));
     placed.moveRight(qMin(placed.right(), room.right()));
     placed.moveTop(qMax(placed.top(), room.top()));

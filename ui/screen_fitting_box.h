@@ -27,6 +27,7 @@ class ScreenFittingBox final : public QMessageBox {
     // onto the screen.
     void fit_to_screen();
     void apply_fitted_size();
+    void place_on_screen();
 
     QScrollArea* scroll_ = nullptr;
     QSize fitted_;
