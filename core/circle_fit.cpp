@@ -1,0 +1,290 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "core/circle_fit.h"
+
+#include "core/circle_fit_zone.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <optional>
+
+namespace varnelo {
+
+namespace {
+
+double square(double v) {
+    return std::pow(v, 2);
+}
+
+// Coordinates up to this size keep every square and sum of squares the fit
+// forms within the range of a double.
+constexpr double largest_coordinate = 1e150;
+
+std::optional<FitRefusal> too_large(const std::vector<ProbedPoint>& points) {
+    FitRefusal refusal{FitRefusal::Kind::too_large, {}};
+    for (int i = 0; i < int(points.size()); ++i) {
+        if (!(std::fabs(points[i].x) <= largest_coordinate &&
+              std::fabs(points[i].y) <= largest_coordinate))
+            refusal.points.push_back(i);
+    }
+    if (refusal.points.empty())
+        return std::nullopt;
+    return refusal;
+}
+
+std::optional<FitRefusal> coincident(const std::vector<ProbedPoint>& points) {
+    std::vector<int> order(points.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [&](int a, int b) {
+        return points[a].x < points[b].x ||
+               (points[a].x == points[b].x && points[a].y < points[b].y);
+    };
+    std::sort(order.begin(), order.end(), before);
+    FitRefusal refusal{FitRefusal::Kind::coincident, {}};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (points[order[i]] == points[order[i - 1]]) {
+            refusal.points.push_back(order[i - 1]);
+            refusal.points.push_back(order[i]);
+        }
+    }
+    if (refusal.points.empty())
+        return std::nullopt;
+    std::sort(refusal.points.begin(), refusal.points.end());
+    refusal.points.erase(std::unique(refusal.points.begin(), refusal.points.end()),
+                         refusal.points.end());
+    return refusal;
+}
+
+// Every point on the line from the first point to the one farthest from it,
+// to within the rounding of the cross products themselves. For three points
+// this is the window's own test: the same cross product and tolerance.
+bool on_one_line(const std::vector<ProbedPoint>& points) {
+    const ProbedPoint p0 = points[0];
+    std::size_t far = 1;
+    double far_distance = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double d = std::hypot(points[i].x - p0.x, points[i].y - p0.y);
+        if (d > far_distance) {
+            far_distance = d;
+            far = i;
+        }
+    }
+    const double ax = points[far].x - p0.x, ay = points[far].y - p0.y;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double bx = points[i].x - p0.x, by = points[i].y - p0.y;
+        const double cross = ax * by - ay * bx;
+        if (std::fabs(cross) > 16 * DBL_EPSILON * far_distance * std::hypot(bx, by))
+            return false;
+    }
+    return true;
+}
+
+// The circle through three points as the window's calculation computes it:
+// the same two chords and the same grouping of every operation, so that three
+// points give its centre and diameter to the last digit.
+FittedCircle window_circle(ProbedPoint p1, ProbedPoint p2, ProbedPoint p3) {
+    ProbedPoint a = p1, b = p2, c = p2, e = p3;
+    if (!(p2.y - p3.y != 0)) {
+        a = p2, b = p3, c = p1, e = p2;
+    }
+    const double k1 = ((square(a.x) - square(b.x)) + square(a.y)) - square(b.y);
+    const double k2 = ((square(c.x) - square(e.x)) + square(c.y)) - square(e.y);
+    const double divisor = 2 * ((a.x - b.x) - ((a.y - b.y) * (c.x - e.x)) / (c.y - e.y));
+    const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
+    const double cy =
+        ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) - square(e.y)) /
+        (2 * (c.y - e.y));
+    return {cx, cy, std::sqrt(square(p1.x - cx) + square(p1.y - cy))};
+}
+
+// The algebraic (Kåsa) circle in coordinates about the points' mean: the
+// starting guess only, as it is biased towards small circles on short arcs.
+ProbedPoint algebraic_centre(const std::vector<ProbedPoint>& q) {
+    double suu = 0, suv = 0, svv = 0, su3 = 0, sv3 = 0, suvv = 0, svuu = 0;
+    for (const ProbedPoint& p : q) {
+        suu += p.x * p.x, suv += p.x * p.y, svv += p.y * p.y;
+        su3 += p.x * p.x * p.x, sv3 += p.y * p.y * p.y;
+        suvv += p.x * p.y * p.y, svuu += p.y * p.x * p.x;
+    }
+    const double det = suu * svv - suv * suv;
+    const double bu = (su3 + suvv) / 2, bv = (sv3 + svuu) / 2;
+    return {(bu * svv - bv * suv) / det, (suu * bv - suv * bu) / det};
+}
+
+// Sum of squared orthogonal distances from the best circle about `c`, whose
+// radius is then the mean distance.
+double orthogonal_cost(const std::vector<ProbedPoint>& q, ProbedPoint c) {
+    double sum = 0, sum_sq = 0;
+    for (const ProbedPoint& p : q) {
+        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+        sum += d, sum_sq += d * d;
+    }
+    return sum_sq - sum * sum / double(q.size());
+}
+
+// Levenberg–Marquardt on the centre alone: for a fixed centre the best
+// radius is the mean distance, so the residuals are d_i − mean(d) and their
+// derivative is −u_i + mean(u), u_i the unit vector from the centre.
+ProbedPoint geometric_centre(const std::vector<ProbedPoint>& q, ProbedPoint c, double scale) {
+    double cost = orthogonal_cost(q, c);
+    double damping = 1e-3;
+    const double n = double(q.size());
+    for (int iteration = 0; iteration < 500 && damping < 1e20; ++iteration) {
+        double mu = 0, mv = 0, md = 0;
+        std::vector<double> ux(q.size()), uy(q.size()), d(q.size());
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            d[i] = std::sqrt((q[i].x - c.x) * (q[i].x - c.x) + (q[i].y - c.y) * (q[i].y - c.y));
+            ux[i] = d[i] > 0 ? (q[i].x - c.x) / d[i] : 0;
+            uy[i] = d[i] > 0 ? (q[i].y - c.y) / d[i] : 0;
+            mu += ux[i], mv += uy[i], md += d[i];
+        }
+        mu /= n, mv /= n, md /= n;
+        double a11 = 0, a12 = 0, a22 = 0, g1 = 0, g2 = 0;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            const double j1 = mu - ux[i], j2 = mv - uy[i], e = d[i] - md;
+            a11 += j1 * j1, a12 += j1 * j2, a22 += j2 * j2, g1 += j1 * e, g2 += j2 * e;
+        }
+        for (;;) {
+            const double b11 = a11 * (1 + damping), b22 = a22 * (1 + damping);
+            const double det = b11 * b22 - a12 * a12;
+            const ProbedPoint step{-(g1 * b22 - g2 * a12) / det, -(b11 * g2 - a12 * g1) / det};
+            const ProbedPoint next{c.x + step.x, c.y + step.y};
+            const double next_cost = orthogonal_cost(q, next);
+            if (std::isfinite(next_cost) && next_cost <= cost) {
+                const bool settled = std::hypot(step.x, step.y) <= 4 * DBL_EPSILON * scale;
+                c = next, cost = next_cost;
+                damping = std::max(damping / 10, 1e-12);
+                if (settled)
+                    return c;
+                break;
+            }
+            damping *= 10;
+            if (!(damping < 1e20))
+                return c;
+        }
+    }
+    return c;
+}
+
+struct ArcCover {
+    double degrees;
+    double widest_gap; // radians
+};
+
+ArcCover arc_cover(const std::vector<ProbedPoint>& points, ProbedPoint centre) {
+    std::vector<double> angles;
+    angles.reserve(points.size());
+    for (const ProbedPoint& p : points)
+        angles.push_back(std::atan2(p.y - centre.y, p.x - centre.x));
+    std::sort(angles.begin(), angles.end());
+    double gap = angles.front() + 2 * std::numbers::pi - angles.back();
+    for (std::size_t i = 1; i < angles.size(); ++i)
+        gap = std::max(gap, angles[i] - angles[i - 1]);
+    return {360 - gap * 180 / std::numbers::pi, gap};
+}
+
+FittedCircle least_squares_circle(const std::vector<ProbedPoint>& points) {
+    if (points.size() == 3)
+        return window_circle(points[0], points[1], points[2]);
+    // About the mean, so that the squares keep the digits of the deviations.
+    ProbedPoint mean{0, 0};
+    for (const ProbedPoint& p : points)
+        mean.x += p.x, mean.y += p.y;
+    mean.x /= double(points.size()), mean.y /= double(points.size());
+    std::vector<ProbedPoint> q;
+    q.reserve(points.size());
+    double scale = 0;
+    for (const ProbedPoint& p : points) {
+        q.push_back({p.x - mean.x, p.y - mean.y});
+        scale = std::max(scale, std::hypot(q.back().x, q.back().y));
+    }
+    ProbedPoint c = algebraic_centre(q);
+    if (!std::isfinite(c.x) || !std::isfinite(c.y))
+        c = {0, 0};
+    c = geometric_centre(q, c, std::max(scale, std::hypot(c.x, c.y)));
+    double r = 0;
+    for (const ProbedPoint& p : q)
+        r += std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+    return {c.x + mean.x, c.y + mean.y, r / double(q.size())};
+}
+
+} // namespace
+
+std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& points) {
+    if (points.size() < 3) {
+        FitRefusal refusal{FitRefusal::Kind::too_few, {}};
+        for (int i = 0; i < int(points.size()); ++i)
+            refusal.points.push_back(i);
+        return refusal;
+    }
+    if (auto refusal = too_large(points))
+        return *refusal;
+    if (auto refusal = coincident(points))
+        return *refusal;
+    FitRefusal collinear{FitRefusal::Kind::collinear, {}};
+    for (int i = 0; i < int(points.size()); ++i)
+        collinear.points.push_back(i);
+    if (on_one_line(points))
+        return collinear;
+
+    CircleFit fit;
+    fit.least_squares = least_squares_circle(points);
+    const FittedCircle& c = fit.least_squares;
+    // Nearly on one line, the circle runs off to a radius no double holds.
+    if (!std::isfinite(c.cx) || !std::isfinite(c.cy) || !std::isfinite(c.r))
+        return collinear;
+
+    fit.deviations.reserve(points.size());
+    double worst = -1;
+    for (int i = 0; i < int(points.size()); ++i) {
+        const double deviation = std::hypot(points[i].x - c.cx, points[i].y - c.cy) - c.r;
+        fit.deviations.push_back(deviation);
+        if (std::fabs(deviation) > worst) {
+            worst = std::fabs(deviation);
+            fit.worst_point = i;
+        }
+    }
+    const auto [lowest, highest] =
+        std::minmax_element(fit.deviations.begin(), fit.deviations.end());
+    fit.roundness_least_squares = *highest - *lowest;
+
+    const ArcCover arc = arc_cover(points, {c.cx, c.cy});
+    fit.arc_degrees = arc.degrees;
+    fit.short_arc = arc.degrees < short_arc_degrees;
+    fit.minimum_zone = minimum_zone(points, {c.cx, c.cy}, arc.widest_gap);
+    return fit;
+}
+
+QString refusal_message(const FitRefusal& refusal, const std::vector<int>& row_numbers) {
+    QStringList rows;
+    for (int i : refusal.points) {
+        const bool named = std::size_t(i) < row_numbers.size();
+        rows.append(QString::number(named ? row_numbers[std::size_t(i)] : i + 1));
+    }
+    switch (refusal.kind) {
+    case FitRefusal::Kind::too_few:
+        return QStringLiteral("円を求めるには3点以上が必要です（点の数: %1）。")
+            .arg(refusal.points.size());
+    case FitRefusal::Kind::coincident:
+        return QStringLiteral("同じ位置の点があります（%1 行目）。\n"
+                              "重複した行を削除するか、測定値を確認してください。")
+            .arg(rows.join(QStringLiteral("、")));
+    case FitRefusal::Kind::collinear:
+        return QStringLiteral("すべての点（%1 行目）が一直線上にあるため、円を計算できません。\n"
+                              "測定点を確認してください。")
+            .arg(rows.size() > 6 ? rows.first() + QStringLiteral("～") + rows.last()
+                                 : rows.join(QStringLiteral("、")));
+    case FitRefusal::Kind::too_large:
+        return QStringLiteral("値が大きすぎるため、計算できません（%1 行目）。\n"
+                              "測定値を確認してください。")
+            .arg(rows.join(QStringLiteral("、")));
+    }
+    return QString();
+}
+
+} // namespace varnelo

@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/point_list.h"
+
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+namespace varnelo {
+
+struct FittedCircle {
+    double cx = 0, cy = 0, r = 0;
+};
+
+// Two concentric circles that enclose every point with the least radial
+// separation.
+struct MinimumZone {
+    double cx = 0, cy = 0, r_inner = 0, r_outer = 0;
+    double separation() const { return r_outer - r_inner; }
+    // False when the points leave a gap of half the circle or more: the
+    // zone is then the narrowest one whose centre lies within one
+    // least-squares radius of the least-squares centre (centres further out
+    // approach a straight band, not a round form).
+    bool unbounded_search = false;
+};
+
+// The fit of a circle to the traced points (the path of the tip's centre;
+// no tip correction here).
+struct CircleFit {
+    // The circle minimising the sum of squared orthogonal distances. For
+    // exactly three points, the circle through them computed as the window's
+    // calculation does (same centre and radius, to the last bit).
+    FittedCircle least_squares;
+    // Each point's distance from the least-squares centre minus its radius:
+    // positive outside the circle.
+    std::vector<double> deviations;
+    // Largest minus smallest deviation.
+    double roundness_least_squares = 0;
+    MinimumZone minimum_zone;
+    // The arc the points cover as seen from the least-squares centre: 360°
+    // minus the widest angular gap between neighbouring points.
+    double arc_degrees = 0;
+    // Less than 90° covered: the diameter is poorly determined.
+    bool short_arc = false;
+    // The point with the largest absolute deviation (the first of equals).
+    int worst_point = 0;
+};
+
+// Why the points give no circle. `points` are indices into the list given to
+// fit_circle, in increasing order.
+struct FitRefusal {
+    enum class Kind {
+        too_few,    // fewer than three points
+        coincident, // `points` holds every point that shares its place with another
+        collinear,  // every point lies on one straight line
+        too_large,  // a coordinate so large that the arithmetic overflows
+    };
+    Kind kind = Kind::too_few;
+    std::vector<int> points;
+};
+
+constexpr double short_arc_degrees = 90;
+
+std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& points);
+
+// The operator's message for a refusal. `row_numbers[i]` is how point i is
+// named (a table row or a file line); empty: numbered from 1.
+QString refusal_message(const FitRefusal& refusal, const std::vector<int>& row_numbers = {});
+
+} // namespace varnelo

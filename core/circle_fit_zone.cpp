@@ -1,0 +1,273 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// The minimum zone: the centre c that minimises
+//     S(c) = R(c) − r(c),  R = max_i |p_i − c|,  r = min_i |p_i − c|.
+//
+// Where the minimum can lie. S is the largest of the functions
+// f_ij(c) = |p_i − c| − |p_j − c|. At a local minimum either one f_ij is
+// stationary, which needs p_i and p_j on one ray from c and is a maximum of
+// f_ij (|p_i − c| − |p_j − c| ≤ |p_i − p_j|), or several f_ij are active
+// with gradients that cancel. With only two outer points and one inner (or
+// one and two) the gradients u_o1 − u_i and u_o2 − u_i can cancel only when
+// the unit vector u_i is a convex combination of u_o1 and u_o2, that is when
+// all three lie on one ray, which for two points at the same largest distance
+// means they coincide (refused before). So a minimum touches two outer and two
+// inner points (c on both perpendicular bisectors), three outer points (c
+// their circumcentre) or three inner points. An exhaustive search over these
+// centres is exact but takes O(n^5); the search below finds the same centre
+// in a few milliseconds for 10,000 points.
+//
+// Where to look. Let c0 be the least-squares centre, S0 = S(c0), r0 and R0
+// the least and largest distance from c0, and g the widest angle between
+// neighbouring points seen from c0. When g < 180°, every direction has a
+// point within g/2 of it; with κ = cos(g/2), for c = c0 + t·u (|u| = 1)
+//     R(c) ≥ sqrt(t² + 2·t·r0·κ + r0²)                     (a point behind c0)
+//     r(c) ≤ max over ρ in {r0, R0} of sqrt(t² − 2·t·ρ·κ + ρ²)  (one ahead)
+// and the difference L(t) of the two bounds increases with t (its first
+// term grows faster than either second one). The minimum has S ≤ S0, so it
+// lies within the first t where L(t) > S0: a disc of about S0/κ, tiny for a
+// roundness measurement. When the points leave a gap of 180° or more, centres
+// far away approach a straight band and no such disc exists; the search then
+// keeps to one least-squares radius around c0 and says so.
+//
+// How to look: branch and bound over squares of that disc. Each distance
+// changes by at most δ (the square's half diagonal) within a square about b,
+// so S ≥ S(b) − 2δ there: a square whose bound reaches the best S found is
+// dropped. Within a square only points with |p − b| ≥ R(b) − 2δ can be
+// farthest and only those with |p − b| ≤ r(b) + 2δ nearest; the lists shrink
+// with the squares and pass to their quarters. Once both lists are short,
+// every centre of the kinds above formed from them and lying in the square is
+// evaluated exactly: if the minimum lies in the square, its touching points
+// are in the lists, so it is among them. Squares that reach the resolution of
+// the coordinates (ties below rounding, as for points exactly on a circle)
+// stop there; their centres have been evaluated.
+
+#include "core/circle_fit_zone.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <queue>
+
+namespace varnelo {
+
+namespace {
+
+double distance(ProbedPoint a, ProbedPoint b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+// Lists at most this long are searched exhaustively.
+constexpr std::size_t short_list = 8;
+
+struct Square {
+    ProbedPoint centre;
+    double half_side = 0;
+    double lower_bound = 0;
+    std::vector<int> outer, inner; // the points that can be farthest, nearest
+};
+
+class ZoneSearch {
+  public:
+    ZoneSearch(const std::vector<ProbedPoint>& points, double resolution)
+        : points_(points), resolution_(resolution) {}
+
+    // S at c over all points.
+    double separation(ProbedPoint c) const {
+        double lo = INFINITY, hi = 0;
+        for (const ProbedPoint& p : points_) {
+            const double d = distance(p, c);
+            lo = std::min(lo, d), hi = std::max(hi, d);
+        }
+        return hi - lo;
+    }
+
+    void offer(ProbedPoint c, double s) {
+        if (s < best_) {
+            best_ = s;
+            best_centre_ = c;
+        }
+    }
+
+    void search(ProbedPoint centre, double half_side) {
+        std::vector<int> all(points_.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        offer(centre, separation(centre));
+        const auto order = [](const Square& a, const Square& b) {
+            return a.lower_bound > b.lower_bound;
+        };
+        std::priority_queue<Square, std::vector<Square>, decltype(order)> open(order);
+        if (auto root = examine(centre, half_side, all, all))
+            open.push(std::move(*root));
+        while (!open.empty()) {
+            Square s = open.top();
+            open.pop();
+            if (s.lower_bound >= best_)
+                break; // every square left is bounded by at least this
+            const double h = s.half_side / 2;
+            for (const auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                const ProbedPoint c{s.centre.x + dx * h, s.centre.y + dy * h};
+                if (auto child = examine(c, h, s.outer, s.inner))
+                    open.push(std::move(*child));
+            }
+        }
+    }
+
+    ProbedPoint best_centre() const { return best_centre_; }
+
+  private:
+    // Evaluates the square's centre, narrows the lists, and either settles
+    // the square (dropped, or searched exhaustively) or hands it back to be
+    // divided.
+    std::optional<Square> examine(ProbedPoint c, double half_side, const std::vector<int>& outer,
+                                  const std::vector<int>& inner) {
+        const double delta = half_side * std::numbers::sqrt2;
+        double hi = 0, lo = INFINITY;
+        for (int i : outer)
+            hi = std::max(hi, distance(points_[i], c));
+        for (int i : inner)
+            lo = std::min(lo, distance(points_[i], c));
+        offer(c, hi - lo);
+        Square square{c, half_side, hi - lo - 2 * delta, {}, {}};
+        if (square.lower_bound >= best_)
+            return std::nullopt;
+        for (int i : outer) {
+            if (distance(points_[i], c) >= hi - 2 * delta)
+                square.outer.push_back(i);
+        }
+        for (int i : inner) {
+            if (distance(points_[i], c) <= lo + 2 * delta)
+                square.inner.push_back(i);
+        }
+        if (square.outer.size() <= short_list && square.inner.size() <= short_list) {
+            search_exhaustively(square);
+            return std::nullopt;
+        }
+        if (delta <= resolution_)
+            return std::nullopt;
+        return square;
+    }
+
+    void try_centre(const Square& s, std::optional<ProbedPoint> c) {
+        // A centre on the square's edge computed a rounding outside it still
+        // counts; every candidate is checked against all points anyway.
+        const double slack = s.half_side * 1e-9 + resolution_;
+        if (!c || std::fabs(c->x - s.centre.x) > s.half_side + slack ||
+            std::fabs(c->y - s.centre.y) > s.half_side + slack)
+            return;
+        double hi = 0, lo = INFINITY;
+        for (int i : s.outer)
+            hi = std::max(hi, distance(points_[i], *c));
+        for (int i : s.inner)
+            lo = std::min(lo, distance(points_[i], *c));
+        if (hi - lo < best_)
+            offer(*c, separation(*c));
+    }
+
+    void search_exhaustively(const Square& s) {
+        const auto& o = s.outer;
+        const auto& in = s.inner;
+        for (std::size_t a = 0; a < o.size(); ++a) {
+            for (std::size_t b = a + 1; b < o.size(); ++b) {
+                for (std::size_t k = 0; k < in.size(); ++k) {
+                    for (std::size_t l = k + 1; l < in.size(); ++l)
+                        try_centre(s, bisectors_meet(o[a], o[b], in[k], in[l]));
+                }
+                for (std::size_t k = b + 1; k < o.size(); ++k)
+                    try_centre(s, circumcentre(o[a], o[b], o[k]));
+            }
+        }
+        for (std::size_t a = 0; a < in.size(); ++a) {
+            for (std::size_t b = a + 1; b < in.size(); ++b) {
+                for (std::size_t k = b + 1; k < in.size(); ++k)
+                    try_centre(s, circumcentre(in[a], in[b], in[k]));
+            }
+        }
+    }
+
+    // The point equidistant from a and b and from c and e: the meeting of
+    // 2·x·(b − a) = |b|² − |a|² and 2·x·(e − c) = |e|² − |c|².
+    std::optional<ProbedPoint> bisectors_meet(int a, int b, int c, int e) const {
+        const ProbedPoint pa = points_[a], pb = points_[b], pc = points_[c], pe = points_[e];
+        const double a11 = 2 * (pb.x - pa.x), a12 = 2 * (pb.y - pa.y);
+        const double a21 = 2 * (pe.x - pc.x), a22 = 2 * (pe.y - pc.y);
+        const double r1 = (pb.x - pa.x) * (pb.x + pa.x) + (pb.y - pa.y) * (pb.y + pa.y);
+        const double r2 = (pe.x - pc.x) * (pe.x + pc.x) + (pe.y - pc.y) * (pe.y + pc.y);
+        const double det = a11 * a22 - a12 * a21;
+        if (det == 0)
+            return std::nullopt;
+        return ProbedPoint{(r1 * a22 - r2 * a12) / det, (a11 * r2 - a21 * r1) / det};
+    }
+
+    std::optional<ProbedPoint> circumcentre(int a, int b, int c) const {
+        return bisectors_meet(a, b, b, c);
+    }
+
+    const std::vector<ProbedPoint>& points_;
+    double resolution_;
+    double best_ = INFINITY;
+    ProbedPoint best_centre_;
+};
+
+// L(t) of the comment at the top: a lower bound of S at distance t from the
+// least-squares centre.
+double separation_bound(double t, double r0, double r_max, double kappa) {
+    const double behind = std::sqrt(t * t + 2 * t * r0 * kappa + r0 * r0);
+    double ahead = 0;
+    for (double rho : {r0, r_max})
+        ahead = std::max(ahead, std::sqrt(std::max(0.0, t * t - 2 * t * rho * kappa + rho * rho)));
+    return behind - ahead;
+}
+
+} // namespace
+
+MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint start,
+                         double widest_gap) {
+    // About the start, so that distances keep their small differences.
+    std::vector<ProbedPoint> q;
+    q.reserve(points.size());
+    double r0 = INFINITY, r_max = 0, r_mean = 0;
+    for (const ProbedPoint& p : points) {
+        q.push_back({p.x - start.x, p.y - start.y});
+        const double d = distance(q.back(), {0, 0});
+        r0 = std::min(r0, d), r_max = std::max(r_max, d), r_mean += d;
+    }
+    r_mean /= double(q.size());
+    const double s0 = r_max - r0;
+
+    MinimumZone zone;
+    double reach = 0;
+    const double kappa = std::cos(widest_gap / 2);
+    if (widest_gap < std::numbers::pi) {
+        // L(t) tends to 2·r0·κ or more; past a million radii the points are
+        // too scattered for a round form and the bound is not used.
+        reach = std::max(s0, r_max * DBL_EPSILON);
+        while (separation_bound(reach, r0, r_max, kappa) <= s0 && reach < 1e6 * r_max)
+            reach *= 2;
+    }
+    if (!(separation_bound(reach, r0, r_max, kappa) > s0) || !(widest_gap < std::numbers::pi)) {
+        zone.unbounded_search = true;
+        reach = r_mean; // the least-squares radius, as start is that centre
+    }
+
+    ZoneSearch search(q, 16 * DBL_EPSILON * (r_max + reach));
+    search.search({0, 0}, reach);
+    const ProbedPoint c = search.best_centre();
+    double lo = INFINITY, hi = 0;
+    for (const ProbedPoint& p : q) {
+        const double d = distance(p, c);
+        lo = std::min(lo, d), hi = std::max(hi, d);
+    }
+    zone.cx = c.x + start.x;
+    zone.cy = c.y + start.y;
+    zone.r_inner = lo;
+    zone.r_outer = hi;
+    return zone;
+}
+
+} // namespace varnelo

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "core/fit_report.h"
+
+#include "core/circle_calc.h"
+#include "core/numeric_text.h"
+#include "core/places_rounder.h"
+
+#include <cmath>
+
+namespace varnelo {
+
+namespace {
+
+ValidationMessage character_error(const QString& prompt) {
+    return {prompt, QStringLiteral("文字エラーです"), MessageIcon::question};
+}
+
+ValidationMessage rounding_error(const QString& places) {
+    return {QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                           "小数桁数を 0 から 9 の範囲で選んでください。")
+                .arg(places),
+            QStringLiteral("計算エラーです"), MessageIcon::warning};
+}
+
+} // namespace
+
+double corrected_diameter(double traced_diameter, const QString& mode, double tip) {
+    return mode == inner_diameter_mode() ? traced_diameter + tip : traced_diameter - tip;
+}
+
+std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
+                                                        const std::vector<ProbedPoint>& points,
+                                                        const FitOptions& options) {
+    if (auto problem = unknown_mode_message(options.mode))
+        return *problem;
+    const auto tip = parse_numeric_text(options.tip_diameter);
+    if (!tip)
+        return character_error(QStringLiteral("接触子直径に数字を認識できません"));
+    const auto places = parse_numeric_text(options.decimal_places);
+    if (!places)
+        return character_error(QStringLiteral("小数桁数に数字を認識できません"));
+    const PlacesRounder round(*places);
+    if (!round.usable())
+        return rounding_error(options.decimal_places);
+
+    bool all_finite = true;
+    const auto text = [&](double value) {
+        const double rounded = round(value);
+        all_finite = all_finite && std::isfinite(rounded);
+        return number_text(rounded);
+    };
+    const FittedCircle& c = fit.least_squares;
+    // Twice the radius, as the window doubles the radius to point 1.
+    const double traced = 2 * c.r;
+    FitFigures f;
+    f.centre_x = text(c.cx);
+    f.centre_y = text(c.cy);
+    f.diameter = text(corrected_diameter(traced, options.mode, *tip));
+    f.traced_diameter = text(traced);
+    f.roundness_least_squares = text(fit.roundness_least_squares);
+    f.roundness_minimum_zone = text(fit.minimum_zone.separation());
+    f.zone_centre_x = text(fit.minimum_zone.cx);
+    f.zone_centre_y = text(fit.minimum_zone.cy);
+    // Whole degrees, downwards: a warning for less than 90° never reads 90°.
+    f.arc_degrees = number_text(std::floor(fit.arc_degrees));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        f.point_x.push_back(number_text(points[i].x));
+        f.point_y.push_back(number_text(points[i].y));
+        f.deviations.push_back(text(i < fit.deviations.size() ? fit.deviations[i] : 0));
+    }
+    if (!all_finite)
+        return rounding_error(options.decimal_places);
+    return f;
+}
+
+QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const FitOptions& options) {
+    QStringList lines;
+    lines << options.mode + QStringLiteral("ﾃﾞｰﾀー  多点測定")
+          << QStringLiteral("測定点数:") + QString::number(f.deviations.size())
+          << QStringLiteral("計測子  径:") + options.tip_diameter
+          << QStringLiteral("中心計算結果(最小二乗円)\tx:%1\ty:%2\t直径:%3")
+                 .arg(f.centre_x, f.centre_y, f.diameter)
+          << QStringLiteral("真円度(最小二乗円):%1\t測定子中心の軌跡について")
+                 .arg(f.roundness_least_squares)
+          << QStringLiteral("真円度(最小領域円):%1\t測定子中心の軌跡について")
+                 .arg(f.roundness_minimum_zone)
+          << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y);
+    if (fit.short_arc) {
+        lines << QStringLiteral("注意: 測定点は円周の %1° しか覆っていません。"
+                                "直径の精度は低くなります。")
+                     .arg(f.arc_degrees);
+    }
+    if (fit.minimum_zone.unbounded_search) {
+        lines << QStringLiteral("注意: 測定点が円周の半分以下のため、最小領域円の中心は"
+                                "最小二乗円の中心から半径以内で求めました。");
+    }
+    for (std::size_t i = 0; i < f.deviations.size(); ++i) {
+        QString line =
+            QStringLiteral("点%1\tx:%2\ty:%3\t偏差:%4")
+                .arg(QString::number(i + 1), f.point_x[i], f.point_y[i], f.deviations[i]);
+        if (int(i) == fit.worst_point)
+            line += QStringLiteral("\t最大偏差");
+        lines << line;
+    }
+    return lines;
+}
+
+QString fit_report_text(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace varnelo

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/circle_fit.h"
+#include "core/message.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace varnelo {
+
+// The window's choices that a fit is reported with: its texts as typed.
+struct FitOptions {
+    QString mode;           // "内径計測" (bore: + tip) or "外径計測" (shaft: − tip)
+    QString tip_diameter;   // the window's tip diameter box
+    QString decimal_places; // the window's decimal places
+};
+
+// Every figure of a fit, rounded to the decimal places as the window rounds
+// and written as the window writes numbers.
+struct FitFigures {
+    QString centre_x, centre_y;
+    QString diameter;                                        // tip-corrected
+    QString traced_diameter;                                 // of the tip centre's path
+    QString roundness_least_squares, roundness_minimum_zone; // of the traced profile
+    QString zone_centre_x, zone_centre_y;
+    QString arc_degrees;                   // whole degrees
+    std::vector<QString> point_x, point_y; // the points, unrounded
+    std::vector<QString> deviations;       // per point, rounded
+};
+
+// The tip-corrected diameter from the least-squares circle, unrounded: the
+// traced diameter plus the tip for a bore, minus it for a shaft.
+double corrected_diameter(double traced_diameter, const QString& mode, double tip);
+
+// Rounds and writes out the figures; a message when the mode is neither of
+// the two, the tip diameter or the decimal places are not numbers, or a
+// figure cannot be rounded to that many places.
+std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
+                                                        const std::vector<ProbedPoint>& points,
+                                                        const FitOptions& options);
+
+// The report, in Japanese, one text a line: the mode, the number of points,
+// the tip, the centre and diameter, both roundness figures (saying they are
+// of the traced profile), the minimum-zone centre, the short-arc warning when
+// it applies, then each point, numbered from 1, with its deviation.
+QStringList fit_report_lines(const CircleFit& fit, const FitFigures& figures,
+                             const FitOptions& options);
+
+// The same lines joined with CR LF, as the window's report.
+QString fit_report_text(const QStringList& lines);
+
+} // namespace varnelo

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace varnelo {
+
+// One probed point: where the centre of the tip was.
+struct ProbedPoint {
+    double x = 0, y = 0;
+
+    friend bool operator==(const ProbedPoint&, const ProbedPoint&) = default;
+};
+
+// A line of a point list that holds something but not a point.
+struct PointRow {
+    int line = 0; // counted from 1, blank lines included
+    QString text; // as it stood, without its line end
+
+    friend bool operator==(const PointRow&, const PointRow&) = default;
+};
+
+// What a pasted or loaded point list holds. Every line is accounted for: it is
+// blank, the header, a point, or unreadable.
+struct ParsedPoints {
+    std::vector<ProbedPoint> points;
+    std::vector<int> lines; // the source line of each point, counted from 1
+    std::vector<PointRow> unreadable;
+    bool header_skipped = false;
+};
+
+// Reads a list of points as a spreadsheet or a probe's log gives it: one point
+// a line, X then Y, separated by a tab, a comma, a semicolon (full-width
+// forms included) or spaces; CR LF, LF or CR line ends. The numbers follow
+// the window's numeric-text rule, full-width digits included. The first line
+// that is not blank is skipped as a header when none of its fields is a
+// number ("X,Y", "x [mm]\ty [mm]"); any later line, and a first line with a
+// number in it, is either a point or unreadable.
+ParsedPoints parse_point_list(QStringView text);
+
+// The operator's message for the rows that could not be read, naming each
+// by its line number and text (the first few when there are many).
+QString unreadable_rows_message(const std::vector<PointRow>& rows);
+
+} // namespace varnelo
