@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 
+#include "app/fit_command.h"
+
 #include "platform/program_location.h"
 #include "platform/standard_output.h"
 
@@ -29,23 +31,23 @@ QString help_text(bool japanese) {
     if (japanese)
         return QStringLiteral(
                    "使い方: varnelo [-h | --help | -v | --version]\n"
+                   "        varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]\n"
                    "\n"
                    "Varnelo のウィンドウを開きます。3点の測定値から、穴（内径）や軸（外径）の\n"
                    "中心と、測定子径で補正した直径を計算します。\n"
                    "\n"
                    "  -h, -?, --help  この説明を表示して終了します\n"
-                   "  -v, --version   バージョンを表示して終了します\n"
-                   "\n") +
-               manual.arg(manual_reference());
+                   "  -v, --version   バージョンを表示して終了します\n") +
+               fit_help_text(true) + u'\n' + manual.arg(manual_reference());
     return QStringLiteral("Usage: varnelo [-h | --help | -v | --version]\n"
+                          "       varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]\n"
                           "\n"
                           "Opens the Varnelo window: the centre of a bore or a shaft and its\n"
                           "diameter, corrected by the contact tip, from three probed points.\n"
                           "\n"
                           "  -h, -?, --help  print this text and exit\n"
-                          "  -v, --version   print the version and exit\n"
-                          "\n") +
-           manual.arg(manual_reference());
+                          "  -v, --version   print the version and exit\n") +
+           fit_help_text(false) + u'\n' + manual.arg(manual_reference());
 }
 
 QString version_text(bool japanese) {
@@ -82,9 +84,15 @@ CommandLineRequest read_command_line(int argc, const char* const* argv) {
 
 std::optional<int> answer_command_line(int argc, const char* const* argv) {
     const CommandLineRequest request = read_command_line(argc, argv);
-    if (request == CommandLineRequest::window)
+    if (request == CommandLineRequest::window && !asks_for_fit(argc, argv))
         return std::nullopt;
     const bool japanese = japanese_wanted();
+    if (request == CommandLineRequest::window) {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        return run_fit_command(arguments, japanese);
+    }
     const QString answer =
         request == CommandLineRequest::help ? help_text(japanese) : version_text(japanese);
     // A closed or full standard output is a failure to answer, not a success.

@@ -199,6 +199,20 @@ def number_text():
     row("number text, hand-written vs. Qt", o_t * 1000, q_t * 1000, "ms", None, "(reported)")
 
 
+def fit():
+    """Both circles through 10,000 points, against one pass over the same
+    points, pinned to one core. The goal is absolute: the difference of the
+    two processes, the fit itself, within 100 ms."""
+    tool = f"{BUILD}/bench/bench_fit"
+    pin = ["taskset", "-c", "0"] if shutil.which("taskset") else []
+    for shape, label in (("lobed", "three-lobed, noisy"), ("circle", "exact circle")):
+        o_t, f_t, _, _ = paired(pin + [tool, "fit", shape], pin + [tool, "floor", shape])
+        row(f"fit 10,000 points, {label}", o_t * 1000, f_t * 1000, "ms", None, "(reported)")
+        fit_ms = (o_t - f_t) * 1000
+        rows.append((f"fit 10,000 points, {label}, the fit alone", f"{fit_ms:.3f} ms", "", "",
+                     "<= 100 ms", "yes" if fit_ms <= 100 else "NO"))
+
+
 def main():
     work = tempfile.mkdtemp(prefix="varnelo-bench-", dir=os.environ.get("BENCH_DIR", "/var/tmp"))
     try:
@@ -209,6 +223,8 @@ def main():
             hostile_startup(work)
         if only in ("", "saving"):
             saving(work)
+        if only in ("", "fit"):
+            fit()
         if only == "":
             calculation()
             number_text()

@@ -6,6 +6,8 @@
 
 #include "core/circle_fit_zone.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -117,56 +119,68 @@ ProbedPoint algebraic_centre(const std::vector<ProbedPoint>& q) {
 }
 
 // Sum of squared orthogonal distances from the best circle about `c`, whose
-// radius is then the mean distance.
+// radius is then the mean distance. Two passes: the sum of squares less the
+// square of the sum would cancel away the digits of a fine form.
 double orthogonal_cost(const std::vector<ProbedPoint>& q, ProbedPoint c) {
-    double sum = 0, sum_sq = 0;
+    double mean = 0;
+    for (const ProbedPoint& p : q)
+        mean += std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+    mean /= double(q.size());
+    double sum = 0;
     for (const ProbedPoint& p : q) {
-        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
-        sum += d, sum_sq += d * d;
+        const double e = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y)) - mean;
+        sum += e * e;
     }
-    return sum_sq - sum * sum / double(q.size());
+    return sum;
 }
 
-// Levenberg–Marquardt on the centre alone: for a fixed centre the best
+// The Gauss–Newton step for the centre alone: for a fixed centre the best
 // radius is the mean distance, so the residuals are d_i − mean(d) and their
-// derivative is −u_i + mean(u), u_i the unit vector from the centre.
+// derivatives mean(u) − u_i, u_i the unit vector from the centre to point i.
+ProbedPoint gauss_newton_step(const std::vector<ProbedPoint>& q, ProbedPoint c) {
+    const double n = double(q.size());
+    double mu = 0, mv = 0, md = 0;
+    for (const ProbedPoint& p : q) {
+        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+        mu += d > 0 ? (p.x - c.x) / d : 0, mv += d > 0 ? (p.y - c.y) / d : 0, md += d;
+    }
+    mu /= n, mv /= n, md /= n;
+    double a11 = 0, a12 = 0, a22 = 0, g1 = 0, g2 = 0;
+    for (const ProbedPoint& p : q) {
+        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
+        const double j1 = mu - (d > 0 ? (p.x - c.x) / d : 0);
+        const double j2 = mv - (d > 0 ? (p.y - c.y) / d : 0);
+        const double e = d - md;
+        a11 += j1 * j1, a12 += j1 * j2, a22 += j2 * j2, g1 += j1 * e, g2 += j2 * e;
+    }
+    const double det = a11 * a22 - a12 * a12;
+    return {-(g1 * a22 - g2 * a12) / det, -(a11 * g2 - a12 * g1) / det};
+}
+
+// Gauss–Newton from the algebraic centre, each step shortened until the cost
+// falls. It ends when the full step is below the resolution of the
+// coordinates or no shortened step lowers the cost any more: the minimum to
+// rounding.
 ProbedPoint geometric_centre(const std::vector<ProbedPoint>& q, ProbedPoint c, double scale) {
     double cost = orthogonal_cost(q, c);
-    double damping = 1e-3;
-    const double n = double(q.size());
-    for (int iteration = 0; iteration < 500 && damping < 1e20; ++iteration) {
-        double mu = 0, mv = 0, md = 0;
-        std::vector<double> ux(q.size()), uy(q.size()), d(q.size());
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            d[i] = std::sqrt((q[i].x - c.x) * (q[i].x - c.x) + (q[i].y - c.y) * (q[i].y - c.y));
-            ux[i] = d[i] > 0 ? (q[i].x - c.x) / d[i] : 0;
-            uy[i] = d[i] > 0 ? (q[i].y - c.y) / d[i] : 0;
-            mu += ux[i], mv += uy[i], md += d[i];
-        }
-        mu /= n, mv /= n, md /= n;
-        double a11 = 0, a12 = 0, a22 = 0, g1 = 0, g2 = 0;
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            const double j1 = mu - ux[i], j2 = mv - uy[i], e = d[i] - md;
-            a11 += j1 * j1, a12 += j1 * j2, a22 += j2 * j2, g1 += j1 * e, g2 += j2 * e;
-        }
-        for (;;) {
-            const double b11 = a11 * (1 + damping), b22 = a22 * (1 + damping);
-            const double det = b11 * b22 - a12 * a12;
-            const ProbedPoint step{-(g1 * b22 - g2 * a12) / det, -(b11 * g2 - a12 * g1) / det};
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        ProbedPoint step = gauss_newton_step(q, c);
+        if (!std::isfinite(step.x) || !std::isfinite(step.y))
+            return c;
+        if (std::hypot(step.x, step.y) <= 4 * DBL_EPSILON * scale)
+            return {c.x + step.x, c.y + step.y};
+        bool lowered = false;
+        for (int halving = 0; halving < 60 && !lowered; ++halving) {
             const ProbedPoint next{c.x + step.x, c.y + step.y};
             const double next_cost = orthogonal_cost(q, next);
-            if (std::isfinite(next_cost) && next_cost <= cost) {
-                const bool settled = std::hypot(step.x, step.y) <= 4 * DBL_EPSILON * scale;
-                c = next, cost = next_cost;
-                damping = std::max(damping / 10, 1e-12);
-                if (settled)
-                    return c;
-                break;
+            if (next_cost < cost) {
+                c = next, cost = next_cost, lowered = true;
+            } else {
+                step.x /= 2, step.y /= 2;
             }
-            damping *= 10;
-            if (!(damping < 1e20))
-                return c;
         }
+        if (!lowered)
+            return c;
     }
     return c;
 }

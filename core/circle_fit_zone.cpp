@@ -110,7 +110,7 @@ class ZoneSearch {
             if (s.lower_bound >= best_)
                 break; // every square left is bounded by at least this
             const double h = s.half_side / 2;
-            for (const auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
                 const ProbedPoint c{s.centre.x + dx * h, s.centre.y + dy * h};
                 if (auto child = examine(c, h, s.outer, s.inner))
                     open.push(std::move(*child));

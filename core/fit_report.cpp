@@ -8,6 +8,7 @@
 #include "core/numeric_text.h"
 #include "core/places_rounder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnelo {
@@ -64,8 +65,9 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     f.roundness_minimum_zone = text(fit.minimum_zone.separation());
     f.zone_centre_x = text(fit.minimum_zone.cx);
     f.zone_centre_y = text(fit.minimum_zone.cy);
-    // Whole degrees, downwards: a warning for less than 90° never reads 90°.
-    f.arc_degrees = number_text(std::floor(fit.arc_degrees));
+    // Whole degrees; a warning for less than 90° never reads 90°.
+    const double arc = std::round(fit.arc_degrees);
+    f.arc_degrees = number_text(fit.short_arc ? std::min(arc, short_arc_degrees - 1) : arc);
     for (std::size_t i = 0; i < points.size(); ++i) {
         f.point_x.push_back(number_text(points[i].x));
         f.point_y.push_back(number_text(points[i].y));

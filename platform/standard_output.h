@@ -13,4 +13,7 @@ namespace varnelo {
 // all of it was written: a closed or full output is a failure.
 bool write_standard_output(const QString& text);
 
+// The same for standard error, where refusals and usage errors go.
+bool write_standard_error(const QString& text);
+
 } // namespace varnelo

@@ -9,13 +9,16 @@
 
 namespace varnelo {
 
-bool write_standard_output(const QString& text) {
-    // A window program has no console of its own: a redirected output takes
-    // UTF-8 bytes, a console the program was started from takes UTF-16.
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+// A window program has no console of its own: a redirected output takes
+// UTF-8 bytes, a console the program was started from takes UTF-16.
+bool write_stream(const QString& text, DWORD which) {
+    HANDLE out = GetStdHandle(which);
     const DWORD type = out && out != INVALID_HANDLE_VALUE ? GetFileType(out) : FILE_TYPE_UNKNOWN;
     if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        // Already attached (the output before the error) is fine too.
+        if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
             return false;
         out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                           nullptr);
@@ -32,6 +35,16 @@ bool write_standard_output(const QString& text) {
     DWORD written = 0;
     return WriteFile(out, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
            written == DWORD(bytes.size());
+}
+
+} // namespace
+
+bool write_standard_output(const QString& text) {
+    return write_stream(text, STD_OUTPUT_HANDLE);
+}
+
+bool write_standard_error(const QString& text) {
+    return write_stream(text, STD_ERROR_HANDLE);
 }
 
 } // namespace varnelo

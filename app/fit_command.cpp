@@ -1,0 +1,227 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "app/fit_command.h"
+
+#include "core/circle_calc.h"
+#include "core/fit_report.h"
+#include "core/numeric_text.h"
+#include "platform/standard_output.h"
+#include "storage/cp932_codec.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <variant>
+
+namespace varnelo {
+
+namespace {
+
+struct FitRequest {
+    QString file;
+    bool json = false;
+    // The window's defaults for a first start.
+    FitOptions options{inner_diameter_mode(), QStringLiteral("6"), QStringLiteral("3")};
+};
+
+// The mode as the window names it; the English words for scripts.
+QString mode_text(const QString& value) {
+    if (value == u"bore" || value == u"inner")
+        return inner_diameter_mode();
+    if (value == u"shaft" || value == u"outer")
+        return outer_diameter_mode();
+    return value; // the Japanese names, or a text the fit refuses by name
+}
+
+QString usage_error(bool japanese, const QString& english, const QString& japanese_text) {
+    return (japanese ? japanese_text : english) +
+           (japanese ? QStringLiteral("\n使い方は varnelo --help を見てください。")
+                     : QStringLiteral("\nSee varnelo --help."));
+}
+
+std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, bool japanese) {
+    FitRequest request;
+    bool have_file = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString name = arguments[i];
+        std::optional<QString> value;
+        if (const qsizetype equals = name.indexOf(u'='); name.startsWith(u"--") && equals > 0) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        if (name == u"--json" && !value) {
+            request.json = true;
+            continue;
+        }
+        const bool takes_value =
+            name == u"--fit" || name == u"--mode" || name == u"--tip" || name == u"--places";
+        if (!takes_value) {
+            return usage_error(japanese, QStringLiteral("unknown option: %1").arg(arguments[i]),
+                               QStringLiteral("知らないオプションです: %1").arg(arguments[i]));
+        }
+        if (!value) {
+            if (i + 1 == arguments.size()) {
+                return usage_error(japanese, QStringLiteral("%1 needs a value").arg(name),
+                                   QStringLiteral("%1 には値が必要です").arg(name));
+            }
+            value = arguments[++i];
+        }
+        if (name == u"--fit") {
+            request.file = *value;
+            have_file = true;
+        } else if (name == u"--mode") {
+            request.options.mode = mode_text(*value);
+        } else if (name == u"--tip") {
+            request.options.tip_diameter = *value;
+        } else {
+            request.options.decimal_places = *value;
+        }
+    }
+    if (!have_file || request.file.isEmpty()) {
+        return usage_error(japanese, QStringLiteral("--fit needs a file, or - for standard input"),
+                           QStringLiteral("--fit にはファイル名（標準入力なら -）が必要です"));
+    }
+    return request;
+}
+
+// A byte-order mark says what it is; otherwise UTF-8 when the bytes are
+// valid UTF-8, else code page 932, which Japanese Windows programs write.
+QString decode(const QByteArray& bytes) {
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked);
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decode_cp932(bytes);
+}
+
+std::optional<QByteArray> read_input(const QString& file) {
+    QFile input;
+    const bool opened = file == u"-" ? input.open(stdin, QIODevice::ReadOnly)
+                                     : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        return std::nullopt;
+    QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+double number_of(const QString& text) {
+    return parse_numeric_text(text).value_or(0);
+}
+
+QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequest& request,
+                        const std::vector<int>& lines, const QStringList& warnings) {
+    QJsonArray points;
+    for (std::size_t i = 0; i < f.deviations.size(); ++i) {
+        points.append(QJsonObject{{QStringLiteral("line"), lines[i]},
+                                  {QStringLiteral("x"), number_of(f.point_x[i])},
+                                  {QStringLiteral("y"), number_of(f.point_y[i])},
+                                  {QStringLiteral("deviation"), number_of(f.deviations[i])}});
+    }
+    const auto xy = [](const QString& x, const QString& y) {
+        return QJsonObject{{QStringLiteral("x"), number_of(x)},
+                           {QStringLiteral("y"), number_of(y)}};
+    };
+    return QJsonObject{
+        {QStringLiteral("mode"), request.options.mode},
+        {QStringLiteral("tip_diameter"), number_of(request.options.tip_diameter)},
+        {QStringLiteral("decimal_places"), number_of(request.options.decimal_places)},
+        {QStringLiteral("point_count"), int(f.deviations.size())},
+        {QStringLiteral("centre"), xy(f.centre_x, f.centre_y)},
+        {QStringLiteral("diameter"), number_of(f.diameter)},
+        {QStringLiteral("traced_diameter"), number_of(f.traced_diameter)},
+        {QStringLiteral("roundness_least_squares"), number_of(f.roundness_least_squares)},
+        {QStringLiteral("roundness_minimum_zone"), number_of(f.roundness_minimum_zone)},
+        {QStringLiteral("minimum_zone_centre"), xy(f.zone_centre_x, f.zone_centre_y)},
+        {QStringLiteral("arc_degrees"), number_of(f.arc_degrees)},
+        {QStringLiteral("short_arc"), fit.short_arc},
+        {QStringLiteral("worst_point"), fit.worst_point + 1},
+        {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
+        {QStringLiteral("points"), points},
+    };
+}
+
+int refuse(const QString& message) {
+    write_standard_error(QStringLiteral("varnelo: ") + message + u'\n');
+    return 1;
+}
+
+} // namespace
+
+bool asks_for_fit(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fit") == 0 || std::strncmp(argv[i], "--fit=", 6) == 0)
+            return true;
+    }
+    return false;
+}
+
+int run_fit_command(const QStringList& arguments, bool japanese) {
+    const auto parsed = parse_arguments(arguments, japanese);
+    if (const auto* error = std::get_if<QString>(&parsed)) {
+        write_standard_error(QStringLiteral("varnelo: ") + *error + u'\n');
+        return 2;
+    }
+    const FitRequest& request = std::get<FitRequest>(parsed);
+    const auto bytes = read_input(request.file);
+    if (!bytes) {
+        return refuse(japanese ? QStringLiteral("%1 を読めません").arg(request.file)
+                               : QStringLiteral("cannot read %1").arg(request.file));
+    }
+    const ParsedPoints points = parse_point_list(decode(*bytes));
+    if (!points.unreadable.empty())
+        return refuse(unreadable_rows_message(points.unreadable));
+    const auto result = fit_circle(points.points);
+    if (const auto* refusal = std::get_if<FitRefusal>(&result))
+        return refuse(refusal_message(*refusal, points.lines));
+    const CircleFit& fit = std::get<CircleFit>(result);
+    const auto figures = fit_figures(fit, points.points, request.options);
+    if (const auto* message = std::get_if<ValidationMessage>(&figures))
+        return refuse(message->prompt);
+    const FitFigures& f = std::get<FitFigures>(figures);
+    const QStringList lines = fit_report_lines(fit, f, request.options);
+
+    QString out;
+    if (request.json) {
+        const QJsonObject report =
+            json_report(fit, f, request, points.lines, lines.filter(QStringLiteral("注意: ")));
+        out = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
+    } else {
+        out = lines.join(u'\n') + u'\n';
+    }
+    return write_standard_output(out) ? 0 : 1;
+}
+
+QString fit_help_text(bool japanese) {
+    if (japanese)
+        return QStringLiteral(
+            "  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
+            "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
+            "  --json       --fit の結果を JSON で表示します\n"
+            "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
+            "  --tip D      測定子の直径（既定 6）\n"
+            "  --places N   小数桁数（既定 3）\n");
+    return QStringLiteral(
+        "  --fit FILE   fit a circle to the points in FILE (- for standard input) and\n"
+        "               print the centre, the diameter, the roundness (least-squares\n"
+        "               and minimum-zone) and each point's deviation\n"
+        "  --json       print the --fit result as JSON\n"
+        "  --mode M     bore (内径計測, the default) or shaft (外径計測)\n"
+        "  --tip D      diameter of the contact tip (default 6)\n"
+        "  --places N   decimal places (default 3)\n");
+}
+
+} // namespace varnelo

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QStringList>
+
+namespace varnelo {
+
+// `varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]`: reads the
+// points of FILE ("-": standard input) in the formats a paste takes, and
+// prints the fit's report as UTF-8 text, or as JSON. A refusal or a usage
+// error goes to standard error. Returns the exit status: 0 done, 1 refused
+// (points, options or files), 2 a usage error. `arguments` are those after
+// the program name.
+int run_fit_command(const QStringList& arguments, bool japanese);
+
+// Whether the arguments ask for a fit.
+bool asks_for_fit(int argc, const char* const* argv);
+
+// The lines that --help adds for --fit.
+QString fit_help_text(bool japanese);
+
+} // namespace varnelo

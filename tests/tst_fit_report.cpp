@@ -1,0 +1,144 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "core/circle_calc.h"
+#include "core/fit_report.h"
+
+#include <QTest>
+
+using namespace varnelo;
+
+namespace {
+
+const QString bore = QStringLiteral("内径計測");
+const QString shaft = QStringLiteral("外径計測");
+
+// A bore probed at four points: two 0.002 outside a circle of 10 about the
+// origin, two 0.002 inside, alternating. By symmetry both references are
+// centred on the origin; the least-squares radius is the mean, 10.
+const std::vector<ProbedPoint> four_points{{10.002, 0}, {0, 9.998}, {-10.002, 0}, {0, -9.998}};
+
+CircleFit fit_of(const std::vector<ProbedPoint>& points) {
+    return std::get<CircleFit>(fit_circle(points));
+}
+
+} // namespace
+
+class FitReportTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void report_lines() {
+        const CircleFit fit = fit_of(four_points);
+        const FitOptions options{bore, QStringLiteral("6"), QStringLiteral("3")};
+        const FitFigures figures = std::get<FitFigures>(fit_figures(fit, four_points, options));
+        QStringList lines = fit_report_lines(fit, figures, options);
+        QCOMPARE(lines.size(), 11);
+        // The worst point is whichever the last bits make it; it is marked once.
+        QCOMPARE(lines.filter(QStringLiteral("\t最大偏差")).size(), 1);
+        QVERIFY(lines[7 + fit.worst_point].endsWith(QStringLiteral("\t最大偏差")));
+        lines[7 + fit.worst_point].chop(QStringLiteral("\t最大偏差").size());
+        const QStringList expected{
+            QStringLiteral("内径計測ﾃﾞｰﾀー  多点測定"),
+            QStringLiteral("測定点数:4"),
+            QStringLiteral("計測子  径:6"),
+            QStringLiteral("中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26"),
+            QStringLiteral("真円度(最小二乗円):0.004\t測定子中心の軌跡について"),
+            QStringLiteral("真円度(最小領域円):0.004\t測定子中心の軌跡について"),
+            QStringLiteral("最小領域円の中心\tx:0\ty:0"),
+            QStringLiteral("点1\tx:10.002\ty:0\t偏差:0.002"),
+            QStringLiteral("点2\tx:0\ty:9.998\t偏差:-0.002"),
+            QStringLiteral("点3\tx:-10.002\ty:0\t偏差:0.002"),
+            QStringLiteral("点4\tx:0\ty:-9.998\t偏差:-0.002"),
+        };
+        QCOMPARE(lines, expected);
+        QCOMPARE(fit_report_text(expected.mid(0, 2)),
+                 QStringLiteral("内径計測ﾃﾞｰﾀー  多点測定\r\n測定点数:4"));
+    }
+
+    void tip_correction_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("diameter");
+        QTest::newRow("bore adds the tip") << bore << QStringLiteral("6") << QStringLiteral("26");
+        QTest::newRow("shaft subtracts it") << shaft << QStringLiteral("6") << QStringLiteral("14");
+        QTest::newRow("full-width tip")
+            << shaft << QStringLiteral("０．５") << QStringLiteral("19.5");
+    }
+    void tip_correction() {
+        QFETCH(QString, mode);
+        QFETCH(QString, tip);
+        QFETCH(QString, diameter);
+        const CircleFit fit = fit_of(four_points);
+        const auto figures = fit_figures(fit, four_points, {mode, tip, QStringLiteral("3")});
+        QCOMPARE(std::get<FitFigures>(figures).diameter, diameter);
+        QCOMPARE(std::get<FitFigures>(figures).traced_diameter, QStringLiteral("20"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<FitOptions>("options");
+        QTest::addColumn<QString>("prompt_start");
+        QTest::newRow("unknown mode")
+            << FitOptions{QStringLiteral("内径計測 "), QStringLiteral("6"), QStringLiteral("3")}
+            << QStringLiteral("計測モードは");
+        QTest::newRow("tip not a number")
+            << FitOptions{bore, QStringLiteral("abc"), QStringLiteral("3")}
+            << QStringLiteral("接触子直径に数字を認識できません");
+        QTest::newRow("places not a number") << FitOptions{bore, QStringLiteral("6"), QString()}
+                                             << QStringLiteral("小数桁数に数字を認識できません");
+        QTest::newRow("places beyond rounding")
+            << FitOptions{bore, QStringLiteral("6"), QStringLiteral("400")}
+            << QStringLiteral("小数桁数「400」では");
+    }
+    void refusals() {
+        QFETCH(FitOptions, options);
+        QFETCH(QString, prompt_start);
+        const auto figures = fit_figures(fit_of(four_points), four_points, options);
+        QVERIFY(std::holds_alternative<ValidationMessage>(figures));
+        QVERIFY2(std::get<ValidationMessage>(figures).prompt.startsWith(prompt_start),
+                 qPrintable(std::get<ValidationMessage>(figures).prompt));
+    }
+
+    // The window's worked example: the same centre and diameter texts.
+    void three_points_read_as_the_window_shows_them() {
+        const MeasurementInput in{QStringLiteral("10.012"), QStringLiteral("0.004"),
+                                  QStringLiteral("-0.017"), QStringLiteral("-9.988"),
+                                  QStringLiteral("-9.991"), QStringLiteral("0.021"),
+                                  QStringLiteral("6"),      bore,
+                                  QStringLiteral("3")};
+        const auto shown = round_and_report(in, compute_circle(in).result, false).display;
+        QVERIFY(shown);
+        const std::vector<ProbedPoint> points{{10.012, 0.004}, {-0.017, -9.988}, {-9.991, 0.021}};
+        const FitFigures figures = std::get<FitFigures>(
+            fit_figures(fit_of(points), points, {bore, QStringLiteral("6"), QStringLiteral("3")}));
+        QCOMPARE(figures.centre_x, shown->centre_x);
+        QCOMPARE(figures.centre_y, shown->centre_y);
+        QCOMPARE(figures.diameter, shown->diameter);
+        QCOMPARE(figures.diameter, QStringLiteral("26.003"));
+        QCOMPARE(figures.roundness_minimum_zone, QStringLiteral("0"));
+    }
+
+    void short_arc_warning_data() {
+        QTest::addColumn<std::vector<ProbedPoint>>("points");
+        QTest::addColumn<QString>("warning");
+        // 0°, 30°, 60° on a circle of 10: 60° covered.
+        QTest::newRow("60 degrees")
+            << std::vector<ProbedPoint>{{10, 0}, {8.660254, 5}, {5, 8.660254}, {9.659258, 2.588190}}
+            << QStringLiteral(
+                   "注意: 測定点は円周の 60° しか覆っていません。直径の精度は低くなります。");
+        QTest::newRow("full circle") << four_points << QString();
+    }
+    void short_arc_warning() {
+        QFETCH(std::vector<ProbedPoint>, points);
+        QFETCH(QString, warning);
+        const CircleFit fit = fit_of(points);
+        const FitOptions options{bore, QStringLiteral("6"), QStringLiteral("3")};
+        const QStringList lines =
+            fit_report_lines(fit, std::get<FitFigures>(fit_figures(fit, points, options)), options);
+        const QStringList warnings = lines.filter(QStringLiteral("注意: 測定点は円周"));
+        QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+};
+
+QTEST_APPLESS_MAIN(FitReportTest)
+#include "tst_fit_report.moc"
