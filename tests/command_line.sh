@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 # varnelo --help (-h, -?) and --version (-v) answer on standard output and exit 0 without a
-# display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM), in Japanese
+# display, and so does varnelo --fit (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM), in Japanese
 # when the messages locale is Japanese; any other argument still starts the
 # window, which without a display fails instead of answering.
 #   command_line.sh PROGRAM VERSION
@@ -79,6 +79,75 @@ for option in --bogus -help -hv --h -V; do
   [ "$status" != 0 ] || fail "$option: exit status 0 without a display; expected the window to fail to start"
   [ -z "$out" ] || fail "$option: answered on standard output: $out"
 done
+
+# --fit reads points in the paste formats and answers without a display.
+# Four points 0.002 outside and inside a circle of 10 about the origin,
+# alternating: centre 0, 0; traced diameter 20; both roundness figures 0.004.
+fit_dir=$(mktemp -d)
+trap 'rm -rf "$fit_dir"' EXIT
+printf 'X [mm]\tY [mm]\r\n10.002\t0\r\n0\t9.998\r\n-10.002\t0\r\n0\t-9.998\r\n' >"$fit_dir/bore.txt"
+
+# Sets out, err and status like run, with standard input from the file $1.
+run_fit() {
+  local input=$1
+  shift
+  (ulimit -c 0 && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL \
+    -u LC_MESSAGES LANG=C.UTF-8 timeout 60 "$program" "$@" <"$input" >"$fit_dir/out" 2>"$fit_dir/err")
+  status=$?
+  out=$(cat "$fit_dir/out")
+  err=$(cat "$fit_dir/err")
+}
+
+expect_fit() {
+  local what=$1 expected=$2
+  shift 2
+  run_fit /dev/null "$@"
+  [ "$status" = 0 ] || fail "$what: exit status $status (stderr: $err)"
+  [ -z "$err" ] || fail "$what: wrote to stderr: $err"
+  grep -qF -- "$expected" <<<"$out" || fail "$what: no '$expected' in: $out"
+}
+
+expect_fit "--fit, the window's defaults" "$(printf '中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26')" --fit "$fit_dir/bore.txt"
+expect_fit "--fit, minimum zone" "$(printf '真円度(最小領域円):0.004\t測定子中心の軌跡について')" --fit "$fit_dir/bore.txt"
+expect_fit "--fit, the points" "$(printf '点4\tx:0\ty:-9.998\t偏差:-0.002')" --fit "$fit_dir/bore.txt"
+expect_fit "--fit, shaft, tip and places" "$(printf '直径:19.5')" --fit "$fit_dir/bore.txt" --mode shaft --tip 0.5 --places=1
+expect_fit "--fit, Japanese mode" "$(printf '直径:19.5')" --fit="$fit_dir/bore.txt" --mode 外径計測 --tip=0.5
+expect_fit "--fit --json" '"roundness_minimum_zone": 0.004' --json --fit "$fit_dir/bore.txt"
+expect_fit "--fit --json, points with their lines" '"line": 5' --fit "$fit_dir/bore.txt" --json
+# Standard input, and a probe's log in code page 932 with a Japanese header.
+run_fit "$fit_dir/bore.txt" --fit -
+[ "$status" = 0 ] && grep -qF '測定点数:4' <<<"$out" || fail "--fit -: status $status, out: $out, err: $err"
+{ printf 'X\x8d\xc0\x95W,Y\x8d\xc0\x95W\r\n'; tail -n +2 "$fit_dir/bore.txt" | tr '\t' ,; } >"$fit_dir/cp932.csv"
+expect_fit "--fit, code page 932" '測定点数:4' --fit "$fit_dir/cp932.csv"
+printf '\x91\xaa\x92\xe8\x8fI\x97\xb9\r\n' >>"$fit_dir/cp932.csv"
+# JSON a script can read.
+if command -v python3 >/dev/null; then
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["diameter"] == 26 and len(d["points"]) == 4' \
+    <<<"$out" || fail "--json: not the expected JSON: $out"
+fi
+
+# Refusals go to standard error, nothing to standard output, non-zero exit.
+expect_refusal() {
+  local what=$1 expected_status=$2 expected=$3
+  shift 3
+  run_fit /dev/null "$@"
+  [ "$status" = "$expected_status" ] || fail "$what: exit status $status, expected $expected_status (stderr: $err)"
+  [ -z "$out" ] || fail "$what: answered on standard output: $out"
+  grep -qF -- "$expected" <<<"$err" || fail "$what: no '$expected' in stderr: $err"
+}
+printf 'x y\n1 2\n3 4 5\n6 7\n8 9\n' >"$fit_dir/bad_row.txt"
+expect_refusal "--fit, a row with three numbers" 1 '3 行目: 3 4 5' --fit "$fit_dir/bad_row.txt"
+printf '1 2\n3 4\n0 9\n3 4\n' >"$fit_dir/twice.txt"
+expect_refusal "--fit, code page 932 named back" 1 '6 行目: 測定終了' --fit "$fit_dir/cp932.csv"
+expect_refusal "--fit, a point twice" 1 '2、4 行目' --fit "$fit_dir/twice.txt"
+printf '1 1\n2 2\n' >"$fit_dir/two.txt"
+expect_refusal "--fit, two points" 1 '3点以上' --fit "$fit_dir/two.txt"
+expect_refusal "--fit, tip not a number" 1 '接触子直径に数字を認識できません' --fit "$fit_dir/bore.txt" --tip abc
+expect_refusal "--fit, unknown mode" 1 '計測モード' --fit "$fit_dir/bore.txt" --mode both
+expect_refusal "--fit, no such file" 1 'cannot read' --fit "$fit_dir/missing.txt"
+expect_refusal "--fit, unknown option" 2 'unknown option: --verbose' --fit "$fit_dir/bore.txt" --verbose
+expect_refusal "--fit without a file" 2 '--fit needs a file' --fit
 
 if [ "$failures" != 0 ]; then exit 1; fi
 echo "command line: ok"
