@@ -147,7 +147,7 @@ expect_refusal "--fit, tip not a number" 1 '接触子直径に数字を認識で
 expect_refusal "--fit, unknown mode" 1 '計測モード' --fit "$fit_dir/bore.txt" --mode both
 expect_refusal "--fit, no such file" 1 'cannot read' --fit "$fit_dir/missing.txt"
 expect_refusal "--fit, unknown option" 2 'unknown option: --verbose' --fit "$fit_dir/bore.txt" --verbose
-expect_refusal "--fit without a file" 2 '--fit needs a file' --fit
+expect_refusal "--fit without a file" 2 '--fit needs a value' --fit
 
 if [ "$failures" != 0 ]; then exit 1; fi
 echo "command line: ok"
