@@ -5,19 +5,19 @@
 // The minimum zone: the centre c that minimises
 //     S(c) = R(c) − r(c),  R = max_i |p_i − c|,  r = min_i |p_i − c|.
 //
-// Where the minimum can lie. S is the largest of the functions
-// f_ij(c) = |p_i − c| − |p_j − c|. At a local minimum either one f_ij is
-// stationary, which needs p_i and p_j on one ray from c and is a maximum of
-// f_ij (|p_i − c| − |p_j − c| ≤ |p_i − p_j|), or several f_ij are active
-// with gradients that cancel. With only two outer points and one inner (or
-// one and two) the gradients u_o1 − u_i and u_o2 − u_i can cancel only when
-// the unit vector u_i is a convex combination of u_o1 and u_o2, that is when
-// all three lie on one ray, which for two points at the same largest distance
-// means they coincide (refused before). So a minimum touches two outer and two
-// inner points (c on both perpendicular bisectors), three outer points (c
-// their circumcentre) or three inner points. An exhaustive search over these
-// centres is exact but takes O(n^5); the search below finds the same centre
-// in a few milliseconds for 10,000 points.
+// Where the minimum can lie. R is the largest of the distances d_o and −r the
+// largest of the −d_i, each smooth away from its point, so at a local minimum
+// 0 lies in the sum of the convex hulls of their gradients: the hull of the
+// unit vectors u_o towards the farthest points meets the hull of the unit
+// vectors u_i towards the nearest ones. Unit vectors lie on the unit circle,
+// so a hull of one or three of them meets another hull only where a vector
+// of one equals a vector of the other (a nearest and a farthest point on one
+// ray from c); in every other case the minimum touches at least two farthest
+// and two nearest points, two of each with directions alternating round the
+// circle, and c lies on both perpendicular bisectors. The search below tries those centres and,
+// for the ray case, every centre equidistant from three points. An
+// exhaustive search over all of them is exact but takes O(n^5); the search
+// below finds the same centre in milliseconds for 10,000 points.
 //
 // Where to look. Let c0 be the least-squares centre, S0 = S(c0), r0 and R0
 // the least and largest distance from c0, and g the widest angle between
