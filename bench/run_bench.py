@@ -205,12 +205,28 @@ def fit():
     two processes, the fit itself, within 100 ms."""
     tool = f"{BUILD}/bench/bench_fit"
     pin = ["taskset", "-c", "0"] if shutil.which("taskset") else []
+
+    def cpu_seconds(cmd):
+        """User and system time of one process: on a busy machine the wall
+        time mostly measures the wait for a core."""
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+        _, _, usage = os.wait4(proc.pid, 0)
+        return usage.ru_utime + usage.ru_stime
+
     for shape, label in (("lobed", "three-lobed, noisy"), ("circle", "exact circle")):
-        o_t, f_t, _, _ = paired(pin + [tool, "fit", shape], pin + [tool, "floor", shape])
+        ours, floor = pin + [tool, "fit", shape], pin + [tool, "floor", shape]
+        o_t, f_t, _, _ = paired(ours, floor)
         row(f"fit 10,000 points, {label}", o_t * 1000, f_t * 1000, "ms", None, "(reported)")
         fit_ms = (o_t - f_t) * 1000
         rows.append((f"fit 10,000 points, {label}, the fit alone", f"{fit_ms:.3f} ms", "", "",
                      "<= 100 ms", "yes" if fit_ms <= 100 else "NO"))
+        o_c, f_c = [], []
+        for _ in range(RUNS):
+            o_c.append(cpu_seconds(ours))
+            f_c.append(cpu_seconds(floor))
+        o_c, f_c = statistics.median(o_c), statistics.median(f_c)
+        row(f"fit 10,000 points, {label}, CPU time", o_c * 1000, f_c * 1000, "ms", None,
+            "(reported)")
 
 
 def main():
