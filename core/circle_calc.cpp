@@ -138,6 +138,15 @@ Point centre_of(const Chords& ch) {
 
 } // namespace
 
+std::optional<std::pair<double, double>> three_point_centre(double x1, double y1, double x2,
+                                                            double y2, double x3, double y3) {
+    const auto chords = select_chords({x1, y1}, {x2, y2}, {x3, y3});
+    if (!chords)
+        return std::nullopt;
+    const Point centre = centre_of(*chords);
+    return std::pair{centre.x, centre.y};
+}
+
 std::optional<ValidationMessage> unknown_mode_message(const QString& mode) {
     // A bore computed as a shaft would be off by twice the tip: a mode that
     // is neither of the two is refused, never taken for one of them.

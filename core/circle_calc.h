@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace varnelo {
 
@@ -94,6 +95,12 @@ inline const QString& outer_diameter_mode() {
 std::optional<ValidationMessage> unknown_mode_message(const QString& mode);
 
 CalculationOutcome compute_circle(const MeasurementInput& input);
+
+// The centre of the circle through three points as compute_circle finds it:
+// its choice of chords and its order of operations, to the last bit. Empty
+// when no chord pair can be chosen (y1, y2 and y3 equal as numbers).
+std::optional<std::pair<double, double>> three_point_centre(double x1, double y1, double x2,
+                                                            double y2, double x3, double y3);
 
 RoundingOutcome round_and_report(const MeasurementInput& input, const CircleResult& unrounded,
                                  bool shown);

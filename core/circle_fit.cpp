@@ -4,6 +4,8 @@
 
 #include "core/circle_fit.h"
 
+#include "core/circle_calc.h"
+
 #include "core/circle_fit_zone.h"
 
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -86,21 +89,13 @@ bool on_one_line(const std::vector<ProbedPoint>& points) {
     return true;
 }
 
-// The circle through three points as the window's calculation computes it:
-// the same two chords and the same grouping of every operation, so that three
-// points give its centre and diameter to the last digit.
+// The circle through three points as the window's calculation computes it,
+// so that three points give its centre and diameter to the last digit. Points
+// on one line are refused before this, so the chords always exist.
 FittedCircle window_circle(ProbedPoint p1, ProbedPoint p2, ProbedPoint p3) {
-    ProbedPoint a = p1, b = p2, c = p2, e = p3;
-    if (!(p2.y - p3.y != 0)) {
-        a = p2, b = p3, c = p1, e = p2;
-    }
-    const double k1 = ((square(a.x) - square(b.x)) + square(a.y)) - square(b.y);
-    const double k2 = ((square(c.x) - square(e.x)) + square(c.y)) - square(e.y);
-    const double divisor = 2 * ((a.x - b.x) - ((a.y - b.y) * (c.x - e.x)) / (c.y - e.y));
-    const double cx = (k1 - ((a.y - b.y) * k2) / (c.y - e.y)) / divisor;
-    const double cy =
-        ((((square(c.x) - square(e.x)) - (2 * (c.x - e.x)) * cx) + square(c.y)) - square(e.y)) /
-        (2 * (c.y - e.y));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto [cx, cy] =
+        three_point_centre(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y).value_or(std::pair{nan, nan});
     return {cx, cy, std::sqrt(square(p1.x - cx) + square(p1.y - cy))};
 }
 
