@@ -5,8 +5,11 @@
 #include "tests/support/message_icon_metatype.h"
 #include "ui/message_presenter.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace varnelo;
 
@@ -24,6 +27,34 @@ class MessagePresenterTest : public QObject {
                                        << QStringLiteral("文字エラーです") << QMessageBox::Question;
         QTest::newRow("warning") << QStringLiteral("ファイルエラーです") << MessageIcon::warning
                                  << QStringLiteral("ファイルエラーです") << QMessageBox::Warning;
+    }
+    // A box shown while a dialog is open over the window belongs to the
+    // dialog, so that closing it gives the keyboard back to the dialog and
+    // not to the window the dialog blocks.
+    void box_belongs_to_the_open_dialog() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DialogMessagePresenter presenter(&window);
+        QWidget* owner = nullptr;
+        auto close_box = [&owner] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                box->accept();
+            }
+        };
+        QTimer::singleShot(0, close_box);
+        presenter.show_message({QStringLiteral("保存しました。"), QString(), MessageIcon::none});
+        QCOMPARE(owner, &window);
+
+        QDialog dialog(&window);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        owner = nullptr;
+        QTimer::singleShot(0, close_box);
+        presenter.show_message({QStringLiteral("保存しました。"), QString(), MessageIcon::none});
+        QCOMPARE(owner, &dialog);
     }
     void box_shows_the_message() {
         QFETCH(QString, title);

@@ -54,6 +54,7 @@ Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* 
     build_controls();
     set_tab_order();
     add_tip_calibration();
+    add_multi_point();
 }
 
 Form1::~Form1() = default;

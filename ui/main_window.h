@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -26,6 +27,7 @@ class FileSystem;
 class LockedSave;
 class TipCalibrationDialog;
 class MessagePresenter;
+class MultiPointDialog;
 class ProcessLauncher;
 struct StorageError;
 struct ViewerOutcome;
@@ -105,6 +107,9 @@ class Form1 final : public QWidget {
     void apply_tip_calibration();
     // Puts `report` at the top of the record file and confirms it.
     void save_record(const QString& report);
+    // The point boxes' "多点測定" (main_window_multi_point.cpp).
+    void add_multi_point();
+    void open_multi_point();
 
     void build_controls();
     void bind_controls();
@@ -149,6 +154,8 @@ class Form1 final : public QWidget {
     const QObject* enter_pressed_in_ = nullptr;
     // Kept between openings, so that the gauge stays as the operator left it.
     TipCalibrationDialog* tip_calibration_ = nullptr;
+    QAction* multi_point_action_ = nullptr;
+    MultiPointDialog* multi_point_ = nullptr;
 };
 
 } // namespace varnelo

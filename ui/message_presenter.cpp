@@ -6,6 +6,8 @@
 
 #include "ui/screen_fitting_box.h"
 
+#include <QApplication>
+
 namespace varnelo {
 
 std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, QWidget* parent) {
@@ -28,7 +30,11 @@ std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, 
 }
 
 void DialogMessagePresenter::show_message(const ValidationMessage& message) {
-    make_message_box(message, parent_)->exec();
+    // Over a dialog open in front of the window, the box belongs to the
+    // dialog: closing it gives the keyboard back there, not to the window
+    // the dialog blocks.
+    QWidget* modal = QApplication::activeModalWidget();
+    make_message_box(message, modal ? modal : parent_)->exec();
 }
 
 } // namespace varnelo

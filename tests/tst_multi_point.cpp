@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// The multi-point dialog as the operator meets it: opened from a point box's
+// menu or its shortcut, the list started from the window's points and kept,
+// points typed or pasted, the results with the window's places, and the
+// record it saves.
+#include "storage/cp932_codec.h"
+#include "storage/record_file.h"
+#include "tests/support/window_fixture.h"
+#include "ui/deviation_plot.h"
+#include "ui/multi_point_dialog.h"
+#include "ui/point_table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace varnelo;
+
+namespace {
+
+// Points on the circle of radius 5 about (2, -1), the window's three first.
+const QStringList window_points{"7", "-1", "2", "4", "-3", "-1"};
+
+QStringList settings_with(const QStringList& points, const QString& tip = u"6"_qs,
+                          const QString& mode = u"内径計測"_qs, const QString& places = u"3"_qs) {
+    return points +
+           QStringList{tip, mode, u"36"_qs, places, u"新x3y3座標表示"_qs, u"d"_qs, u"note"_qs};
+}
+
+MultiPointDialog* open_dialog(WindowFixture& f) {
+    QTest::keyClick(f.ui.Text1[0], Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = f.form->findChild<MultiPointDialog*>();
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+PointTable* table_of(QWidget* dialog) {
+    return dialog->findChild<PointTable*>();
+}
+
+QString result(QWidget* dialog, const QString& caption) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->accessibleName() == caption)
+            return label->text();
+    }
+    return u"(no such result)"_qs;
+}
+
+QPushButton* button(QWidget* dialog, const QString& name) {
+    return dialog->findChild<QPushButton*>(name);
+}
+
+void type_rows(PointTable* table, const QList<PointRowText>& rows) {
+    table->set_rows(rows);
+}
+
+// The actions of the context menu that `box` opens, read while it is open.
+QStringList menu_entries(QWidget* box) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+    QMenu* menu = nullptr;
+    (void)QTest::qWaitFor([&menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    });
+    QStringList entries;
+    if (!menu)
+        return entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries << action->text() + u'|' + action->shortcut().toString();
+    }
+    menu->close();
+    return entries;
+}
+
+} // namespace
+
+class TestMultiPoint : public QObject {
+    Q_OBJECT
+  private slots:
+    void each_point_box_menu_offers_it_with_its_shortcut();
+    void starts_from_the_window_points_and_keeps_the_list();
+    void paste_data();
+    void paste();
+    void a_paste_names_the_lines_it_left_out();
+    void results_in_the_window_places();
+    void refusals_data();
+    void refusals();
+    void results_go_when_the_list_changes();
+    void enter_presses_only_a_focused_button();
+    void save_prepends_one_record();
+};
+
+void TestMultiPoint::each_point_box_menu_offers_it_with_its_shortcut() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    for (int i = 0; i < 6; ++i) {
+        const QStringList entries = menu_entries(f.ui.Text1[size_t(i)]);
+        QVERIFY2(entries.contains(u"多点測定(&M)...|Ctrl+Shift+M"_qs),
+                 qPrintable(entries.join(u", "_qs)));
+        // Qt's own editing entries come first.
+        QVERIFY2(entries.size() > 1 && entries.last() == u"多点測定(&M)...|Ctrl+Shift+M"_qs,
+                 qPrintable(entries.join(u", "_qs)));
+    }
+    // The tip diameter is no point.
+    QVERIFY(!menu_entries(f.ui.Text1[6]).join(u' ').contains(u"多点測定"_qs));
+    QVERIFY(open_dialog(f));
+}
+
+void TestMultiPoint::starts_from_the_window_points_and_keeps_the_list() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"多点測定"_qs);
+    PointTable* table = table_of(dialog);
+    const QList<PointRowText> started{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}};
+    QCOMPARE(table->rows(), started);
+    const QList<PointRowText> edited = started + QList<PointRowText>{{"2", "-6"}};
+    type_rows(table, edited);
+    dialog->reject();
+    f.ui.Text1[0]->setText(u"100"_qs);
+    QVERIFY(open_dialog(f) == dialog);
+    QCOMPARE(table->rows(), edited);
+    // The window's boxes are as they were: the dialog writes nothing back.
+    QCOMPARE(f.ui.Text1[0]->text(), u"100"_qs);
+    QCOMPARE(f.ui.Text1[2]->text(), u"2"_qs);
+}
+
+void TestMultiPoint::paste_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QList<PointRowText>>("rows");
+    const QList<PointRowText> two{{"1.5", "-2"}, {"3", "4.25"}};
+    QTest::newRow("spreadsheet: tabs, header") << u"X\tY\r\n1.5\t-2\r\n3\t4.25\r\n"_qs << two;
+    QTest::newRow("probe log: commas") << u"1.5,-2\n3,4.25\n"_qs << two;
+    QTest::newRow("semicolons") << u"1.5;-2\n3;4.25"_qs << two;
+    QTest::newRow("spaces, blank line between") << u"  1.5   -2\n\n3 4.25\n"_qs << two;
+    QTest::newRow("full-width digits") << u"１．５\t－２\n３\t４．２５"_qs << two;
+    QTest::newRow("an empty clipboard changes nothing")
+        << QString() << QList<PointRowText>{{"2", "4"}, {"-3", "-1"}};
+}
+
+void TestMultiPoint::paste() {
+    QFETCH(QString, clipboard);
+    QFETCH(QList<PointRowText>, rows);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    // Pasted from the second row down, over what was there.
+    table->setCurrentCell(1, 0);
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    const QList<PointRowText> expected = QList<PointRowText>{{"7", "-1"}} + rows;
+    QCOMPARE(table->rows(), expected);
+    QVERIFY(f.messages.shown.empty());
+}
+
+void TestMultiPoint::a_paste_names_the_lines_it_left_out() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    table->setCurrentCell(3, 0);
+    QApplication::clipboard()->setText(u"X,Y\n2,-6\n2;;\n5,3\nend of log\n"_qs);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    const QList<PointRowText> expected{
+        {"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"2", "-6"}, {"5", "3"}};
+    QCOMPARE(table->rows(), expected);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    const QString told = f.messages.shown[0].message.prompt;
+    QVERIFY2(told.contains(u"3 行目: 2;;"_qs) && told.contains(u"5 行目: end of log"_qs),
+             qPrintable(told));
+}
+
+void TestMultiPoint::results_in_the_window_places() {
+    // Six points on the circle of radius 5 about (2, -1), one typed in full
+    // width; a bore probed with a 6 tip: diameter 10 + 6. The points leave
+    // a widest gap of 90° (between 270° and 360°): 270° covered.
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    type_rows(table,
+              {{"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"２", "－６"}, {"5", "3"}, {"-1", "-5"}});
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"点数"_qs), u"6"_qs);
+    QCOMPARE(result(dialog, u"中心 X"_qs), u"2"_qs);
+    QCOMPARE(result(dialog, u"中心 Y"_qs), u"-1"_qs);
+    QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0"_qs);
+    QCOMPARE(result(dialog, u"測定範囲 (円弧)"_qs), u"270°"_qs);
+    QVERIFY(dialog->findChild<DeviationPlot*>()->has_plot());
+
+    // A three-lobed bore r = 10 + 0.0125·cos 3θ, 24 points: both roundness
+    // figures 0.025, centre unchanged; three places round them to 0.025.
+    QList<PointRowText> lobed;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = i * 15 * 3.14159265358979323846 / 180;
+        const double r = 10 + 0.0125 * std::cos(3 * angle);
+        lobed << PointRowText{QString::number(r * std::cos(angle), 'g', 17),
+                              QString::number(r * std::sin(angle), 'g', 17)};
+    }
+    type_rows(table, lobed);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(result(dialog, u"中心 X"_qs), u"0"_qs);
+    QCOMPARE(result(dialog, u"中心 Y"_qs), u"0"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0.025"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0.025"_qs);
+}
+
+void TestMultiPoint::refusals_data() {
+    QTest::addColumn<QList<PointRowText>>("rows");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a row that is not a number")
+        << QList<PointRowText>{{"7", "-1"}, {"2", "abc"}, {"-3", "-1"}} << u"2 行目"_qs;
+    QTest::newRow("a row with one value only")
+        << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", ""}}
+        << u"3 行目: X: -3　Y: (空欄)"_qs;
+    QTest::newRow("two points only, a blank row between")
+        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}} << u"点の数: 2"_qs;
+    QTest::newRow("coincident points named by their rows")
+        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}, {"7.0", "-1"}, {"-3", "-1"}}
+        << u"1、4 行目"_qs;
+    QTest::newRow("every point on one line")
+        << QList<PointRowText>{{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}} << u"直線"_qs;
+}
+
+void TestMultiPoint::refusals() {
+    QFETCH(QList<PointRowText>, rows);
+    QFETCH(QString, named);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    type_rows(table_of(dialog), rows);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    const QString told = f.messages.shown[0].message.prompt;
+    QVERIFY2(told.contains(named), qPrintable(told));
+    QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
+}
+
+void TestMultiPoint::results_go_when_the_list_changes() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
+    QVERIFY(button(dialog, u"save"_qs)->isEnabled());
+    table_of(dialog)->item(0, 0)->setText(u"7.5"_qs);
+    QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QVERIFY(!dialog->findChild<DeviationPlot*>()->has_plot());
+    QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
+}
+
+void TestMultiPoint::enter_presses_only_a_focused_button() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    // On the table, and finishing a cell: no button acts (none deletes the
+    // row or calculates).
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    table->editItem(table->item(1, 1));
+    QTRY_VERIFY(QApplication::focusWidget() != table);
+    QTest::keyClicks(QApplication::focusWidget(), u"4.0"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QList<PointRowText> typed{{"7", "-1"}, {"2", "4.0"}, {"-3", "-1"}};
+    // The editor hands its text over once control is back in the loop.
+    QTRY_COMPARE(table->rows(), typed);
+    QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QVERIFY(f.messages.shown.empty());
+    // On a button: pressed when the key comes up.
+    QPushButton* calculate = button(dialog, u"calculate"_qs);
+    calculate->setFocus();
+    QTest::keyPress(calculate, Qt::Key_Return);
+    QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QTest::keyRelease(calculate, Qt::Key_Return);
+    QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
+}
+
+void TestMultiPoint::save_prepends_one_record() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    f.messages.shown.clear();
+    QTest::mouseClick(button(dialog, u"save"_qs), Qt::LeftButton);
+
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].message.title, u"計測ﾃﾞｰﾀｰ保存"_qs);
+    const QStringList lines = decode_cp932(read_bytes(record_path(f.dir.path()))).split(u"\r\n"_qs);
+    // Time stamp, the multi-point report, an empty line, the window's own
+    // record saved before, an empty line, the header, the final line end.
+    QVERIFY2(QRegularExpression(u"^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}:\\d{2}$"_qs)
+                 .match(lines.value(0))
+                 .hasMatch(),
+             qPrintable(lines.value(0)));
+    QCOMPARE(lines.value(1), u"内径計測ﾃﾞｰﾀー  多点測定"_qs);
+    QCOMPARE(lines.value(2), u"測定点数:3"_qs);
+    const qsizetype gap = lines.indexOf(QString());
+    QVERIFY(lines.value(gap - 1).startsWith(u"点3\t"_qs));
+    QCOMPARE(lines.value(gap + 2), u"内径計測ﾃﾞｰﾀー"_qs);
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{u"Varnelo 計測ﾃﾞｰﾀｰ記録"_qs, QString()}));
+    QCOMPARE(lines.count(QString()), 3);
+}
+
+QTEST_MAIN(TestMultiPoint)
+#include "tst_multi_point.moc"

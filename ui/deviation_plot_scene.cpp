@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/deviation_plot_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace varnelo {
+
+namespace {
+
+// Deviations this small against the radius are rounding noise of the fit
+// (three points lie on their circle exactly): magnifying them would draw
+// noise as form.
+constexpr double negligible_relative_deviation = 1e-9;
+
+// The zone circle of `radius` about `zone_centre`, seen from the reference
+// centre: at each angle, how far from the reference circle it runs, scaled
+// as the points are. Angles where the zone circle does not surround the
+// reference centre (never for a real zone) are left out.
+QPolygonF zone_curve(const FormProfile& profile, double radius, double scale, int samples) {
+    QPolygonF curve;
+    const QPointF offset = profile.centre - profile.zone_centre;
+    const double offset_squared = QPointF::dotProduct(offset, offset);
+    for (int i = 0; i <= samples; ++i) {
+        const double angle = 2 * std::numbers::pi * i / samples;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        // |offset + ρ·direction| = radius, the root on the far side.
+        const double along = QPointF::dotProduct(offset, direction);
+        const double discriminant = along * along - offset_squared + radius * radius;
+        if (discriminant < 0)
+            continue;
+        const double reach = -along + std::sqrt(discriminant);
+        curve << direction * (1 + (reach - profile.radius) * scale);
+    }
+    return curve;
+}
+
+} // namespace
+
+double plot_magnification(double radius, double largest_deviation) {
+    if (!(radius > 0) || !(largest_deviation > radius * negligible_relative_deviation))
+        return 1;
+    // A quarter reached exactly (to the last bits of a decimal input) gives
+    // the round figure, not the next one down.
+    const double target = radius / (4 * largest_deviation) * (1 + 1e-9);
+    if (!std::isfinite(target) || target < 1)
+        return 1;
+    // Two significant digits, rounded down, and never a fraction.
+    const double step = std::pow(10.0, std::max(0.0, std::floor(std::log10(target)) - 1));
+    return std::max(1.0, std::floor(target / step) * step);
+}
+
+PlotScene make_plot_scene(const FormProfile& profile, int zone_samples) {
+    PlotScene scene;
+    double largest = 0;
+    for (qsizetype i = 0; i < profile.deviations.size(); ++i) {
+        const double size = std::abs(profile.deviations[i]);
+        if (scene.worst < 0 || size > largest) {
+            largest = size;
+            scene.worst = int(i);
+        }
+    }
+    scene.magnification = plot_magnification(profile.radius, largest);
+    if (!(profile.radius > 0))
+        return scene;
+    const double scale = scene.magnification / profile.radius;
+    for (qsizetype i = 0; i < profile.points.size() && i < profile.deviations.size(); ++i) {
+        const QPointF from_centre = profile.points[i] - profile.centre;
+        const double distance = std::hypot(from_centre.x(), from_centre.y());
+        const QPointF direction = distance > 0 ? from_centre / distance : QPointF(1, 0);
+        scene.points << direction * (1 + profile.deviations[i] * scale);
+    }
+    if (profile.zone_outer > 0) {
+        scene.zone_inner = zone_curve(profile, profile.zone_inner, scale, zone_samples);
+        scene.zone_outer = zone_curve(profile, profile.zone_outer, scale, zone_samples);
+    }
+    return scene;
+}
+
+} // namespace varnelo
