@@ -93,6 +93,8 @@ class TestMultiPoint : public QObject {
     void paste();
     void a_paste_names_the_lines_it_left_out();
     void results_in_the_window_places();
+    void places_follow_the_window_data();
+    void places_follow_the_window();
     void refusals_data();
     void refusals();
     void results_go_when_the_list_changes();
@@ -221,6 +223,33 @@ void TestMultiPoint::results_in_the_window_places() {
     QCOMPARE(result(dialog, u"中心 Y"_qs), u"0"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0.025"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0.025"_qs);
+}
+
+void TestMultiPoint::places_follow_the_window_data() {
+    QTest::addColumn<QString>("places");
+    QTest::addColumn<QString>("centre_x");
+    QTest::addColumn<QString>("diameter");
+    // Radius 5 about (2.345, -1.5), a shaft probed with a 0.25 tip:
+    // diameter 10 - 0.25.
+    QTest::newRow("three places") << u"3"_qs << u"2.345"_qs << u"9.75"_qs;
+    QTest::newRow("one place") << u"1"_qs << u"2.3"_qs << u"9.8"_qs;
+}
+
+void TestMultiPoint::places_follow_the_window() {
+    QFETCH(QString, places);
+    QFETCH(QString, centre_x);
+    QFETCH(QString, diameter);
+    WindowFixture f(settings_with({"7.345", "-1.5", "2.345", "3.5", "-2.655", "-1.5"}, u"0.25"_qs,
+                                  u"外径計測"_qs, places));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    type_rows(table_of(dialog),
+              {{"7.345", "-1.5"}, {"2.345", "3.5"}, {"-2.655", "-1.5"}, {"2.345", "-6.5"}});
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"中心 X"_qs), centre_x);
+    QCOMPARE(result(dialog, u"直径"_qs), diameter);
 }
 
 void TestMultiPoint::refusals_data() {
