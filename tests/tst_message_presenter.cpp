@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +72,52 @@ class MessagePresenterTest : public QObject {
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box->parentWidget(), &parent);
+    }
+
+    // The presenter the window uses puts the box on the screen, over the
+    // window and modal, and returns only once the operator has pressed OK;
+    // then nothing of it is left on the screen.
+    void presenter_shows_the_box_until_ok_is_pressed() {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DialogMessagePresenter presenter(&window);
+        const QString prompt = QStringLiteral("数値を入力してください");
+        const QString title = QStringLiteral("文字エラーです");
+
+        // While the presenter waits, the operator looks for the box as a
+        // screen reader does, among the program's windows, and presses OK.
+        struct Seen {
+            QString text, title;
+            QWidget* parent = nullptr;
+            bool modal = false;
+        } seen;
+        QTimer operator_;
+        operator_.setInterval(10);
+        connect(&operator_, &QTimer::timeout, [&] {
+            QMessageBox* shown = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (box && box->isVisible())
+                    shown = box;
+            }
+            if (!shown)
+                return;
+            operator_.stop();
+            seen = {shown->text(), shown->windowTitle(), shown->parentWidget(),
+                    QApplication::activeModalWidget() == shown};
+            QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        operator_.start();
+        presenter.show_message({prompt, title, MessageIcon::question});
+        operator_.stop();
+
+        QCOMPARE(seen.text, prompt);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.parent, &window);
+        QVERIFY(seen.modal);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QMessageBox*>(top) || !top->isVisible());
     }
 };
 
