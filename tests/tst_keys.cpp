@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -161,6 +163,36 @@ class KeysTest : public QObject {
         keyboard.down = false;
         send_key(f.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, 1100);
         QCOMPARE(seen.releases, releases_seen);
+    }
+
+    // Space held on a button while the operator switches to another program
+    // and let go there: this program never hears of the release. Where the
+    // window system cannot be asked whether a key is down, the guard goes
+    // by what it saw; back in the window, the next press of Space must
+    // still press the button, once.
+    void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        KeyRepeatGuard guard{[](NativeKey) { return std::optional<bool>(); }};
+        qApp->installEventFilter(&guard);
+        QPushButton* larger = f.ui.Command3;
+        larger->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), larger);
+        const QSignalSpy pressed(larger, &QPushButton::clicked);
+
+        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 1000);
+        // Another program takes the keyboard, as the window system tells:
+        // the window loses its activation, then the program its own.
+        QApplication::setActiveWindow(nullptr);
+        QEvent deactivated(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivated);
+        QCOMPARE(pressed.count(), 0);
+        // The operator comes back and presses Space once.
+        QApplication::setActiveWindow(f.form.get());
+        QTRY_COMPARE(QApplication::focusWidget(), larger);
+        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 5000);
+        send_key(f.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Space, 5100);
+        QCOMPARE(pressed.count(), 1);
     }
 
     // Enter moves on when its key comes up in the box that saw it go down;
