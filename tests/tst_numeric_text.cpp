@@ -32,6 +32,25 @@ class NumericTextTest : public QObject {
         QTest::newRow("underflow becomes zero") << "1e-400" << 0.0;
         QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
         QTest::newRow("many zeros then digit") << "0.000000000000000000000000001" << 1e-27;
+        // The largest double is 2^1024 - 2^971; a text rounds to it up to
+        // half a step above, 2^1024 - 2^970 = 1.797693134862315807937...e308.
+        QTest::newRow("just under half a step past the largest double")
+            << "1.7976931348623158079e308" << 1.7976931348623157e308;
+        // The smallest double above zero is 2^-1074 = 4.940656458412465...e-324;
+        // half of it, 2.470328229206232720882...e-324, is where zero begins.
+        QTest::newRow("just over half the smallest double")
+            << "2.4703282292062328e-324" << 4.9406564584124654e-324;
+        QTest::newRow("just under half the smallest double: zero")
+            << "2.4703282292062327e-324" << 0.0;
+        // Long digit strings whose exponent takes them back into range, or
+        // below it.
+        QTest::newRow("401 digits brought down by the exponent")
+            << "1" + QString(400, u'0') + "e-390" << 1e10;
+        QTest::newRow("401 digits taken below the smallest by the exponent")
+            << "1" + QString(400, u'0') + "e-800" << 0.0;
+        QTest::newRow("a tiny value lifted into range by the exponent")
+            << "0." + QString(400, u'0') + "1e500" << 1e99;
+        QTest::newRow("exponent of twenty digits below zero") << "1e-99999999999999999999" << 0.0;
     }
     void parses_numbers() {
         QFETCH(QString, text);
@@ -57,6 +76,11 @@ class NumericTextTest : public QObject {
         QTest::newRow("sign after spaces then space") << "- 1";
         QTest::newRow("tab before") << "\t1";
         QTest::newRow("overflow") << "1e400";
+        QTest::newRow("half a step past the largest double") << "1.797693134862315808e308";
+        QTest::newRow("a whole number of 401 digits") << "1" + QString(400, u'0');
+        QTest::newRow("a tiny value lifted past the largest by the exponent")
+            << "0." + QString(400, u'0') + "1e800";
+        QTest::newRow("exponent of twenty digits") << "1e99999999999999999999";
         QTest::newRow("infinity word") << "inf";
         QTest::newRow("nan word") << "nan";
         QTest::newRow("trailing letter") << "12mm";
