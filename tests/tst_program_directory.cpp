@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 using namespace varnelo;
 
@@ -59,6 +61,71 @@ class ReadOnlyDirectory final : public HandleCountingFileSystem {
   private:
     QString dir_;
     NativeHandle failing_ = invalid_handle;
+};
+
+// The program directory read-only, and the copy of its record file into
+// the per-user folder failing at the step named in `fail_at`; `before_copy`
+// runs as the copy opens the original, after the check that the per-user
+// folder lacks it (another window starting at the same time).
+class FaultyRecordCopy final : public HandleCountingFileSystem {
+  public:
+    FaultyRecordCopy(QString from, QString to) : from_(std::move(from)), to_(std::move(to)) {}
+    bool can_create_files_in(const QString& path) override {
+        return path != from_ && NativeFileSystem::can_create_files_in(path);
+    }
+    SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                  NativeHandle& file) override {
+        if (dir.path != from_ || name != record_name)
+            return HandleCountingFileSystem::open_for_reading(dir, name, file);
+        if (before_copy)
+            std::exchange(before_copy, nullptr)();
+        if (fail_at == u"open the original")
+            return failure();
+        auto status = HandleCountingFileSystem::open_for_reading(dir, name, file);
+        original_ = status ? invalid_handle : file;
+        return status;
+    }
+    SystemStatus read(NativeHandle file, char* buffer, qint64 max, qint64& got) override {
+        if (file == original_ && fail_at == u"read the original")
+            return failure();
+        return NativeFileSystem::read(file, buffer, max, got);
+    }
+    SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
+                            NativeHandle& file) override {
+        const bool copy = dir.path == to_ && name.startsWith(QLatin1Char('.') + record_name +
+                                                             QStringLiteral(".varnelo-tmp"));
+        if (copy && fail_at == u"create the copy")
+            return failure();
+        auto status = HandleCountingFileSystem::create_new(dir, name, file);
+        if (copy && !status)
+            copy_ = file;
+        return status;
+    }
+    SystemStatus write(NativeHandle file, const char* data, qint64 size) override {
+        if (file == copy_ && fail_at == u"write the copy")
+            return failure();
+        return NativeFileSystem::write(file, data, size);
+    }
+    SystemStatus sync(NativeHandle file) override {
+        if (file == copy_ && fail_at == u"sync the copy")
+            return failure();
+        return NativeFileSystem::sync(file);
+    }
+    SystemStatus rename(const DirectoryHandle& dir, const QString& from,
+                        const QString& to) override {
+        if (dir.path == to_ && to == record_name && fail_at == u"put the copy in place")
+            return failure();
+        return NativeFileSystem::rename(dir, from, to);
+    }
+
+    const QString record_name = QStringLiteral("sp-dbase.txt");
+    QString fail_at;
+    std::function<void()> before_copy;
+
+  private:
+    static SystemError failure() { return SystemError{EIO, QStringLiteral("入出力エラーです。")}; }
+    QString from_, to_;
+    NativeHandle original_ = invalid_handle, copy_ = invalid_handle;
 };
 
 } // namespace
@@ -218,6 +285,73 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(second.copy_failures.empty());
         QCOMPARE(read_bytes(record_path(user_data())), QByteArray("records\r\n"));
         QCOMPARE(read_bytes(settings_path(user_data())), QByteArray("the operator's\r\n"));
+    }
+
+    // Another window, started at the same moment, carries the record file
+    // over first: this start finds it there as it copies. It copies nothing
+    // over it, says it copied nothing, and no later start copies it either.
+    void a_file_carried_over_by_another_window_first_is_not_reported_as_copied() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(write_bytes(settings_path(dir.path()), "settings\r\n"));
+        QVERIFY(write_bytes(record_path(dir.path()), "program folder's records\r\n"));
+        FaultyRecordCopy fs(dir.path(), user_data());
+        const QByteArray theirs = "the other window's records\r\n";
+        fs.before_copy = [&] { QVERIFY(write_bytes(record_path(user_data()), theirs)); };
+
+        const ProgramDirectoryChoice first = choose_program_directory(fs, dir.path(), user_data());
+        QCOMPARE(first.dir, user_data());
+        QCOMPARE(first.copied, QStringList{QStringLiteral("zofspcalc.ini")});
+        QVERIFY(first.copy_failures.empty());
+        QCOMPARE(read_bytes(record_path(user_data())), theirs);
+        QCOMPARE(fs.open_handles, QList<NativeHandle>());
+
+        QVERIFY(QFile::remove(record_path(user_data()))); // archived by the operator
+        const ProgramDirectoryChoice next = choose_program_directory(fs, dir.path(), user_data());
+        QVERIFY(next.copied.isEmpty());
+        QVERIFY(!QFileInfo::exists(record_path(user_data())));
+    }
+
+    // A copy that fails at any one step is told, with the file that could
+    // not be read or written, and leaves nothing half made in the per-user
+    // folder; the next start makes the copy.
+    void a_copy_failing_at_each_step_is_told_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("opening the original") << "open the original" << true;
+        QTest::newRow("reading the original") << "read the original" << true;
+        QTest::newRow("creating the copy") << "create the copy" << false;
+        QTest::newRow("writing the copy") << "write the copy" << false;
+        QTest::newRow("syncing the copy") << "sync the copy" << false;
+        QTest::newRow("putting the copy in place") << "put the copy in place" << false;
+    }
+    void a_copy_failing_at_each_step_is_told() {
+        QFETCH(QString, step);
+        QFETCH(bool, reading);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(write_bytes(settings_path(dir.path()), "settings\r\n"));
+        const QByteArray records = "records\r\n";
+        QVERIFY(write_bytes(record_path(dir.path()), records));
+        FaultyRecordCopy fs(dir.path(), user_data());
+        fs.fail_at = step;
+
+        const ProgramDirectoryChoice first = choose_program_directory(fs, dir.path(), user_data());
+        QCOMPARE(first.copied, QStringList{QStringLiteral("zofspcalc.ini")});
+        QCOMPARE(first.copy_failures.size(), size_t(1));
+        QCOMPARE(first.copy_failures[0].path, record_path(reading ? dir.path() : user_data()));
+        QVERIFY(first.copy_failures[0].reason.contains(QStringLiteral("入出力エラーです。")));
+        QStringList left = entries(user_data());
+        left.removeOne(QStringLiteral("varnelo.lock"));
+        QCOMPARE(left, (QStringList{QStringLiteral(".zofspcalc.ini.varnelo-carried-over"),
+                                    QStringLiteral("zofspcalc.ini")}));
+        QCOMPARE(fs.open_handles, QList<NativeHandle>());
+
+        fs.fail_at.clear();
+        const ProgramDirectoryChoice next = choose_program_directory(fs, dir.path(), user_data());
+        QCOMPARE(next.copied, QStringList{QStringLiteral("sp-dbase.txt")});
+        QVERIFY(next.copy_failures.empty());
+        QCOMPARE(read_bytes(record_path(user_data())), records);
     }
 
     void no_place_for_the_files_without_a_user_folder() {
