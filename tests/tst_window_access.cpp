@@ -8,6 +8,7 @@
 #include "tests/support/palettes.h"
 #include "tests/support/window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 using namespace varnelo;
 
@@ -236,6 +238,89 @@ class WindowAccessTest : public QObject {
         QCOMPARE(accessible(size, QAccessible::Description), u"36"_qs);
         QTest::mouseClick(w.control(u"Command3"_qs), Qt::LeftButton);
         QCOMPARE(accessible(size, QAccessible::Description), u"37"_qs);
+    }
+
+    // A screen reader walks the window's tree from the top: every control
+    // the keyboard reaches is in it, and each child is found again at the
+    // index its parent gives it, so that moving to the next or previous one
+    // lands where it should.
+    void the_tree_a_screen_reader_walks_reaches_every_control() {
+        Window w;
+        QVERIFY(w.load_and_show());
+        QSet<QObject*> reached;
+        QStringList wrong;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                                   int depth) {
+            if (depth > 6 || reached.contains(node->object()))
+                return;
+            reached << node->object();
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (!child) {
+                    wrong << u"%1: child %2 missing"_qs.arg(node->object()->objectName()).arg(i);
+                    continue;
+                }
+                if (node->indexOfChild(child) != i)
+                    wrong << u"%1: child %2 at %3"_qs.arg(node->object()->objectName())
+                                 .arg(i)
+                                 .arg(node->indexOfChild(child));
+                walk(child, depth + 1);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(w.form.get()), 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_qs)));
+        for (QWidget* stop : tab_stops(w.form.get()))
+            QVERIFY2(reached.contains(stop), qPrintable(stop->objectName()));
+    }
+
+    // A drop-down list as a screen reader meets it: its entries and its edit
+    // field below it, the edit field found under the pointer, and the list
+    // opened and closed by its action.
+    void a_list_opens_to_its_entries_for_a_screen_reader_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Combo1") << u"Combo1"_qs
+                                << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        QTest::newRow("Combo2") << u"Combo2"_qs << QStringList{u"内径計測"_qs, u"外径計測"_qs};
+    }
+    void a_list_opens_to_its_entries_for_a_screen_reader() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        Window w;
+        QVERIFY(w.load_and_show());
+        auto* list = w.control<QComboBox>(name);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QCOMPARE(face->childCount(), 2);
+        QAccessibleInterface* shown = face->child(0);
+        QAccessibleInterface* edit = face->child(1);
+        QVERIFY(shown && edit);
+        QCOMPARE(shown->object(), list->view());
+        QCOMPARE(edit->object(), list->lineEdit());
+        QCOMPARE(edit->role(), QAccessible::EditableText);
+        QVERIFY(!face->child(2));
+        const QPoint on_edit = list->lineEdit()->mapToGlobal(list->lineEdit()->rect().center());
+        QCOMPARE(face->childAt(on_edit.x(), on_edit.y()), edit);
+        const QPoint outside = list->mapToGlobal(QPoint(-5, -5));
+        QVERIFY(!face->childAt(outside.x(), outside.y()));
+        QVERIFY(focus(list));
+        QCOMPARE(face->focusChild(), edit);
+
+        QAccessibleActionInterface* actions = face->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(face->state().expandable);
+        QVERIFY(!face->state().expanded);
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(list->view()->isVisible());
+        QVERIFY(face->state().expanded);
+        QStringList spoken;
+        for (int i = 0; i < shown->childCount(); ++i)
+            spoken << shown->child(i)->text(QAccessible::Name);
+        QCOMPARE(spoken, entries);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!list->view()->isVisible());
+        QVERIFY(!face->state().expanded);
     }
 
     void the_focus_mark_is_seen_under_light_and_dark_themes_data() {
