@@ -112,6 +112,17 @@ class SmallScreenTest : public QObject {
         QTest::newRow("too narrow: a horizontal bar below") << QSize(400, 900) << QSize(400, 777);
         QTest::newRow("too narrow, and the bar too low") << QSize(400, 770) << QSize(400, 770);
         QTest::newRow("too small both ways") << QSize(300, 200) << QSize(300, 200);
+        // At the exact edges: as tall or as wide as the room, no bar; one
+        // pixel over, a bar; a bar that just fits beside or below brings no
+        // second one.
+        QTest::newRow("exactly as tall as the room") << QSize(1000, 761) << content;
+        QTest::newRow("exactly as wide as the room") << QSize(473, 900) << content;
+        QTest::newRow("one pixel too low") << QSize(1000, 760) << QSize(489, 760);
+        QTest::newRow("one pixel too narrow") << QSize(472, 1000) << QSize(472, 777);
+        QTest::newRow("too low, and the bar just fits beside")
+            << QSize(489, 760) << QSize(489, 760);
+        QTest::newRow("too narrow, and the bar just fits below")
+            << QSize(472, 777) << QSize(472, 777);
     }
     void window_size() {
         QFETCH(QSize, room);
