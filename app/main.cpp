@@ -9,11 +9,10 @@
 #include "platform/program_location.h"
 #include "platform/user_data_directory.h"
 #include "storage/cp932_codec.h"
-#include "storage/program_directory.h"
+#include "storage/stored_files.h"
 #include "ui/application_setup.h"
-#include "ui/main_window.h"
 #include "ui/message_presenter.h"
-#include "ui/scrollable_window.h"
+#include "ui/program_window.h"
 #include "ui/storage_messages.h"
 
 #include <QApplication>
@@ -40,29 +39,22 @@ int main(int argc, char* argv[]) {
     }
 
     varnelo::NativeFileSystem file_system;
-    const varnelo::ProgramDirectoryChoice files = varnelo::choose_program_directory(
-        file_system, executable_dir, varnelo::user_data_directory());
+    varnelo::StoredFiles stored =
+        varnelo::StoredFiles::choose(file_system, executable_dir, varnelo::user_data_directory());
     varnelo::DialogMessagePresenter messages;
-    if (files.dir.isEmpty()) {
+    if (stored.dir().isEmpty()) {
         messages.show_message(varnelo::no_place_for_files_message());
         return 1;
     }
     varnelo::SystemProcessLauncher launcher;
-    varnelo::FormServices services{file_system, messages, launcher};
-    services.files_in_user_folder = files.per_user;
-    if (files.per_user)
-        services.earlier_files_dir = executable_dir;
-    varnelo::Form1 window(files.dir, services);
-    varnelo::ScrollableWindow on_screen(window);
-    messages.set_parent(&window);
+    varnelo::ProgramWindow window({stored, messages, launcher});
+    messages.set_parent(&window.form());
     QObject::connect(
-        &window, &varnelo::Form1::exit_requested, &app, [] { QCoreApplication::exit(0); },
+        &window, &varnelo::ProgramWindow::exit_requested, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
-
-    window.Form_Load();
-    on_screen.show();
-    if (!files.copied.isEmpty() || !files.copy_failures.empty())
-        messages.show_message(varnelo::files_copied_message(executable_dir, files.dir, files.copied,
-                                                            files.copy_failures));
-    return app.exec();
+    window.start();
+    const int status = app.exec();
+    // However the loop was ended, a save in hand is written and told first.
+    window.finish_saves();
+    return status;
 }

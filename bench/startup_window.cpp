@@ -7,10 +7,10 @@
 // once the window has been painted for the first time.
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
+#include "storage/stored_files.h"
 #include "ui/application_setup.h"
-#include "ui/main_window.h"
 #include "ui/message_presenter.h"
-#include "ui/scrollable_window.h"
+#include "ui/program_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,10 +38,9 @@ int main(int argc, char* argv[]) {
     PrintedMessages messages;
     varnelo::SystemProcessLauncher launcher;
     varnelo::NativeFileSystem files;
-    varnelo::Form1 window(program_dir, varnelo::FormServices{files, messages, launcher});
-    varnelo::ScrollableWindow on_screen(window);
-    QuitAfterFirstPaint quit(&window);
-    window.Form_Load();
-    on_screen.show();
+    varnelo::StoredFiles stored(files, program_dir);
+    varnelo::ProgramWindow window({stored, messages, launcher});
+    QuitAfterFirstPaint quit(&window.form());
+    window.start();
     return app.exec();
 }

@@ -165,6 +165,9 @@ StorageStatus AtomicFileWriter::open() {
     if (kind == EntryKind::regular) {
         if (auto error = fs.open_for_reading(dir_.handle(), name_, old_))
             return failure(stored_file_error(file_, path(), *error).reason);
+        // Only a progress display depends on it: a size unknown shows none.
+        if (fs.file_size(old_, old_size_))
+            old_size_ = 0;
     }
     for (int attempt = 0;; ++attempt) {
         temporary_name_ = QLatin1Char('.') + name_ + temporary_marker + random_suffix();

@@ -69,6 +69,8 @@ class AtomicFileWriter {
     [[nodiscard]] StorageStatus open();
     // Whether a stored file was there when open() looked.
     bool has_old_file() const { return old_ != invalid_handle; }
+    // The old file's size when open() found it, for a progress display.
+    qint64 old_size() const { return old_size_; }
     // Reads the old file from its start; `got` is 0 at its end.
     [[nodiscard]] StorageStatus read_old(char* buffer, qint64 max, qint64& got);
 
@@ -95,6 +97,7 @@ class AtomicFileWriter {
     QString temporary_name_;
     LockedDirectory dir_{fs_};
     NativeHandle old_ = invalid_handle;
+    qint64 old_size_ = 0;
     NativeHandle new_ = invalid_handle;
     qint64 unsynced_ = 0;
     bool failed_ = false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringBuilder>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -27,11 +28,13 @@ constexpr qint64 chunk_size = record_copy_chunk_size;
 // into CR LF, and CR LF when the last line had no ending of its own.
 class OldContentCopier {
   public:
-    explicit OldContentCopier(AtomicFileWriter& out) : out_(out) {}
+    OldContentCopier(AtomicFileWriter& out, const CopyProgress& progress)
+        : out_(out), progress_(progress) {}
 
     [[nodiscard]] StorageStatus copy() {
         const auto chunk = std::make_unique_for_overwrite<char[]>(chunk_size);
         bool any = false;
+        qint64 copied = 0;
         for (;;) {
             qint64 n = 0;
             if (auto error = out_.read_old(chunk.get(), chunk_size, n))
@@ -45,6 +48,9 @@ class OldContentCopier {
             }
             if (auto error = copy_piece(chunk.get(), n))
                 return error;
+            copied += n;
+            if (progress_)
+                progress_(copied, std::max(copied, out_.old_size()));
         }
         if (!any)
             return out_.write("\r\n", 2); // an empty old file has no lines
@@ -90,6 +96,7 @@ class OldContentCopier {
     }
 
     AtomicFileWriter& out_;
+    const CopyProgress& progress_;
     bool pending_cr_ = false;
     char last_ = 0;
     char before_last_ = 0;
@@ -106,7 +113,7 @@ QString record_time_stamp(const QDateTime& now) {
 }
 
 StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& report_text,
-                            const QDateTime& now) {
+                            const QDateTime& now, const CopyProgress& progress) {
     AtomicFileWriter out(fs, dir, StoredFile::records);
     if (auto error = out.open())
         return error;
@@ -121,7 +128,7 @@ StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& r
         return out.commit();
     }
 
-    OldContentCopier copier(out);
+    OldContentCopier copier(out, progress);
     if (auto error = copier.copy())
         return error;
     return out.commit();

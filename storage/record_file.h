@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace varnelo {
 
@@ -19,6 +20,10 @@ QString record_path(const QString& dir);
 // to a plain copy with the same syncs (script/bench).
 constexpr qint64 record_copy_chunk_size = 1024 * 1024;
 
+// Told, from the thread that saves, how many bytes of the old records have
+// been copied so far, and of how many.
+using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
+
 // "2026/12/12 9:05:07": local date and time of a record.
 QString record_time_stamp(const QDateTime& now);
 
@@ -26,9 +31,10 @@ QString record_time_stamp(const QDateTime& now);
 // above the older records and separated from them by one empty line. A new
 // file begins with the header line. The old content is carried along byte
 // for byte, except that a CR not followed by LF becomes CR LF; it is
-// streamed, never held in memory whole. The file is replaced atomically: on
-// any failure it stays exactly as it was.
+// streamed, never held in memory whole, and `progress` hears of each piece.
+// The file is replaced atomically: on any failure it stays exactly as it was.
 [[nodiscard]] StorageStatus append_record(FileSystem& fs, const QString& dir,
-                                          const QString& report_text, const QDateTime& now);
+                                          const QString& report_text, const QDateTime& now,
+                                          const CopyProgress& progress = {});
 
 } // namespace varnelo

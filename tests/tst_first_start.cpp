@@ -10,14 +10,17 @@
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "storage/stored_files.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/handle_counting_file_system.h"
 #include "tests/support/message_icon_metatype.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
+#include "ui/locked_save.h"
 #include "ui/main_window.h"
 #include "ui/storage_messages.h"
+#include "ui/program_window.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,17 +70,26 @@ struct EarlierFiles {
         ready = program.isValid() && user.isValid() &&
                 write_bytes(settings_path(program.path()), default_settings_content()) &&
                 write_bytes(record_path(program.path()), earlier_records);
-        FormServices services{files, messages, launcher};
-        services.files_in_user_folder = true;
-        services.earlier_files_dir = program.path();
-        form = std::make_unique<Form1>(user.path(), services);
+        window = std::make_unique<ProgramWindow>(FormServices{stored, messages, launcher});
+        form = &window->form();
+    }
+    // Starts the window and waits until it is on the screen, its start done.
+    [[nodiscard]] bool start() {
+        window->start();
+        return QTest::qWaitFor([this] { return window->top_level().isVisible(); }, 10000) &&
+               QTest::qWaitForWindowExposed(&window->top_level()) && saved();
+    }
+    [[nodiscard]] bool saved() {
+        return QTest::qWaitFor([this] { return !form->saves().busy(); }, 30000);
     }
     QTemporaryDir program;
     QTemporaryDir user;
     UnreadableFolder files;
+    StoredFiles stored{files, user.path(), /*per_user=*/true, program.path()};
     RecordingPresenter messages;
     RecordingLauncher launcher;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ProgramWindow> window;
+    Form1* form = nullptr;
     bool ready = false;
 };
 
@@ -91,7 +103,7 @@ class FirstStartTest : public QObject {
     void start_makes_no_file_in_place_of_one_still_to_copy() {
         EarlierFiles f(/*readable=*/false);
         QVERIFY(f.ready);
-        f.form->Form_Load();
+        QVERIFY(f.start());
         QVERIFY(!QFileInfo::exists(settings_path(f.user.path())));
         QVERIFY(carry_over_pending(f.files, f.program.path(), f.user.path(), StoredFile::settings));
 
@@ -112,11 +124,12 @@ class FirstStartTest : public QObject {
         QFETCH(bool, readable);
         EarlierFiles f(readable);
         QVERIFY(f.ready);
-        f.form->Form_Load();
+        QVERIFY(f.start());
         f.messages.shown.clear();
         FormControls(*f.form).Text2->setPlainText(QStringLiteral("new record"));
 
         QTest::mouseClick(FormControls(*f.form).Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
 
         const QByteArray saved = read_bytes(record_path(f.user.path()));
         QVERIFY2(saved.contains("new record"), saved.constData());

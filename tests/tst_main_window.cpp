@@ -345,22 +345,17 @@ class MainWindowTest : public QObject {
     // In the operator's own folder the confirmation names it: the records
     // are not where the program is.
     void save_in_the_user_folder_names_it() {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        NativeFileSystem files;
-        RecordingPresenter messages;
-        RecordingLauncher launcher;
-        FormServices services{files, messages, launcher};
-        services.files_in_user_folder = true;
-        Form1 form(dir.path(), services);
-        form.Form_Load();
-        messages.shown.clear(); // the missing-input message of a fresh start
-        QTest::mouseClick(FormControls(form).Command5, Qt::LeftButton);
-        QCOMPARE(messages.shown.size(), size_t(1));
-        QCOMPARE(messages.shown[0].message.prompt,
+        WindowFixture f;
+        f.stored = StoredFiles(f.files, f.dir.path(), /*per_user=*/true);
+        QVERIFY(f.load_and_show());
+        f.messages.shown.clear(); // the missing-input message of a fresh start
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(f.messages.shown[0].message.prompt,
                  QStringLiteral("計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
-                     QDir::toNativeSeparators(dir.path()));
-        QVERIFY(QFileInfo::exists(record_path(dir.path())));
+                     QDir::toNativeSeparators(f.dir.path()));
+        QVERIFY(QFileInfo::exists(record_path(f.dir.path())));
     }
 
     void save_record_writes_report_and_confirms() {
@@ -369,6 +364,7 @@ class MainWindowTest : public QObject {
         const FormControls& w = f.ui;
         w.Text2->appendPlainText(QStringLiteral("note"));
         QTest::mouseClick(w.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QCOMPARE(
             f.messages.shown[0].message,
@@ -398,6 +394,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(f.launcher.starts.size(), 0);
             QCOMPARE(f.messages.shown.size(), size_t(1));
             QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+            QVERIFY(f.saved());
             QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
         }
         QCOMPARE(f.launcher.starts.size(), 1);
@@ -411,6 +408,7 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
         f.messages.shown.clear();
         f.launcher.answer_later = true;
         QTest::mouseClick(f.ui.Command6, Qt::LeftButton);
@@ -438,6 +436,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.Command3, Qt::LeftButton);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
         QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(f.saved());
         QCOMPARE(exit.count(), 1);
         SettingsValues expected;
         expected.inputs = {" 0.0 ", "0", "10", "0", "0", "10", "6"};
@@ -459,6 +458,7 @@ class MainWindowTest : public QObject {
         f.ui.Text1[6]->setText(QStringLiteral("2"));
         QTest::mouseClick(f.ui.Command1, Qt::LeftButton);
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(2));
         for (const auto& shown : f.messages.shown)
             QCOMPARE(shown.message.title, QStringLiteral("計測モードエラーです"));
@@ -472,7 +472,7 @@ class MainWindowTest : public QObject {
         QVERIFY(f.load_and_show());
         const QByteArray before = read_bytes(settings_path(f.dir.path()));
         f.ui.Text1[0]->setText(QStringLiteral("99"));
-        QVERIFY(f.form->close());
+        QVERIFY(f.window->close());
         QCOMPARE(read_bytes(settings_path(f.dir.path())), before);
     }
 
@@ -502,9 +502,11 @@ class MainWindowTest : public QObject {
             QFile::remove(dir.filePath(made_unusable));
             QVERIFY(dir.mkdir(made_unusable));
         }
-        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
-        for (const QString& name : buttons)
+        QSignalSpy exit(f.form, &Form1::exit_requested);
+        for (const QString& name : buttons) {
             QTest::mouseClick(f.form->findChild<QPushButton*>(name), Qt::LeftButton);
+            QVERIFY(f.saved());
+        }
         QCOMPARE(exit.count(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(failing_files.size()));
         for (qsizetype i = 0; i < failing_files.size(); ++i) {
@@ -534,13 +536,12 @@ class MainWindowTest : public QObject {
             QCOMPARE(edit->text(), kept);
         }
         QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
+        QVERIFY(f.saved());
 
-        RecordingPresenter messages;
-        RecordingLauncher launcher;
-        NativeFileSystem files;
-        Form1 restarted(f.dir.path(), {files, messages, launcher});
-        restarted.Form_Load();
-        const FormControls again(restarted);
+        WindowFixture restarted;
+        restarted.stored = StoredFiles(restarted.files, f.dir.path());
+        QVERIFY(restarted.load_and_show());
+        const FormControls& again = restarted.ui;
         for (QLineEdit* box : again.Text1)
             QCOMPARE(box->text(), kept);
         QCOMPARE(again.Combo1->currentText(), kept);
@@ -604,6 +605,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(report->toPlainText().size(), limit);
         QVERIFY(report->toPlainText().startsWith(QStringLiteral("内径計測ﾃﾞｰﾀー\n")));
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
         const QByteArray record = read_bytes(record_path(f.dir.path()));
         // Time stamp, the report with CR LF line ends, the header.
         const QByteArray stored =
@@ -633,6 +635,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(read_bytes(settings_path(f.dir.path())), huge);
 
         QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
+        QVERIFY(f.saved());
         QCOMPARE(read_bytes(settings_path(f.dir.path())).left(15),
                  QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n6\r\n"));
     }
@@ -805,7 +808,7 @@ class MainWindowTest : public QObject {
         qApp->installEventFilter(&guard);
         f.ui.Command5->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Command5);
-        QWindow* window = f.form->windowHandle();
+        QWindow* window = f.window->windowHandle();
 
         quint64 time = 1000;
         if (pressed_here)
@@ -819,6 +822,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
         physically_down = false;
         send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 1 : 0));
         QCOMPARE(read_bytes(record_path(f.dir.path())).count("Varnelo"), pressed_here ? 1 : 0);
 
@@ -827,6 +831,7 @@ class MainWindowTest : public QObject {
         send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
         physically_down = false;
         send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 600);
+        QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 2 : 1));
     }
 
@@ -839,11 +844,11 @@ class MainWindowTest : public QObject {
         KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
         qApp->installEventFilter(&guard);
         quint64 time = 1000;
-        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);
+        send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);
 
         const auto box = make_message_box(
             {QStringLiteral("保存しました。"), QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none},
-            f.form.get());
+            f.form);
         box->open();
         QVERIFY(QTest::qWaitForWindowActive(box.get()));
         QWindow* window = box->windowHandle();
@@ -886,6 +891,7 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(focus, w.Command5);
         QTest::keyClick(focus, Qt::Key_Space);
+        QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QVERIFY(read_bytes(record_path(f.dir.path())).contains("22\r\n\r\nVarnelo "));
         for (int i = 0; i < 6; ++i) { // back to Command2
@@ -895,6 +901,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(focus, w.Command2);
         QSignalSpy exit(&form, &Form1::exit_requested);
         QTest::keyClick(focus, Qt::Key_Space);
+        QVERIFY(f.saved());
         QCOMPARE(exit.count(), 1);
         const auto restored = read_settings_lines(fs, f.dir.path());
         QCOMPARE(restored.lines.mid(0, 7), (QStringList{"0", "10", "10", "0", "-10", "0", "2"}));
@@ -939,10 +946,10 @@ class MainWindowTest : public QObject {
         QVERIFY(f.load_and_show());
         auto other = std::make_unique<LockedDirectory>(f.files);
         QVERIFY(!other->open(f.dir.path(), StoredFile::records));
-        QTimer::singleShot(held_ms, f.form.get(), [&other] { other.reset(); });
+        QTimer::singleShot(held_ms, f.form, [&other] { other.reset(); });
         EventLoopWatch watch;
         watch.start();
-        QSignalSpy exit(f.form.get(), &Form1::exit_requested);
+        QSignalSpy exit(f.form, &Form1::exit_requested);
 
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
         // Given while the save waits, these act neither now nor later.

@@ -75,23 +75,14 @@ QScreen* screen_named(const QString& name) {
 
 // The form in its window on one screen, at the first start.
 struct Window : WindowFixture {
-    explicit Window(QScreen* screen) : window(std::make_unique<ScrollableWindow>(*form)) {
+    explicit Window(QScreen* screen) {
         window->setScreen(screen);
         window->move(screen->availableGeometry().topLeft() + QPoint(40, 40));
-    }
-    [[nodiscard]] bool load_and_show() {
-        if (!settings_written)
-            return false;
-        form->Form_Load();
-        window->show();
-        return QTest::qWaitForWindowActive(window.get());
     }
     // Where a control lies in the visible part of the window.
     QRect shown_rect(const QWidget* control) const {
         return QRect(control->mapTo(window->viewport(), QPoint(0, 0)), control->size());
     }
-
-    std::unique_ptr<ScrollableWindow> window;
 };
 
 const QSize designed_form(473, 761); // 7095 x 11415 twips
@@ -158,7 +149,8 @@ class SmallScreenTest : public QObject {
         // The form itself is as designed, whatever the window around it.
         QCOMPARE(w.form->size(), designed_form);
         QCOMPARE(w.form->findChild<QWidget*>(u"Command2"_qs)->geometry(), QRect(32, 496, 417, 49));
-        QCOMPARE(w.window->verticalScrollBar()->isVisible(), !fits);
+        // The scroll bars follow the window's first layout, a moment after it shows.
+        QTRY_COMPARE(w.window->verticalScrollBar()->isVisible(), !fits);
         QVERIFY(!w.window->horizontalScrollBar()->isVisible());
         if (fits) {
             QCOMPARE(w.window->size(), designed_form);

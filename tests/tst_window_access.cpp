@@ -176,8 +176,8 @@ class WindowAccessTest : public QObject {
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QCOMPARE(box->cursorPosition(), 9);
-        w.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(box->cursorPosition(), 9);
     }
@@ -215,7 +215,7 @@ class WindowAccessTest : public QObject {
     void spoken_names_are_japanese_unique_and_hold_no_value() {
         Window w;
         QVERIFY(w.load_and_show());
-        const QList<QWidget*> stops = tab_stops(w.form.get());
+        const QList<QWidget*> stops = tab_stops(w.form);
         QCOMPARE(stops.size(), 17);
         QSet<QString> names;
         for (QWidget* control : stops) {

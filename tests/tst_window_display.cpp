@@ -371,13 +371,17 @@ class WindowDisplayTest : public QObject {
         button->setFocus();
         QTRY_VERIFY(button->hasFocus());
         QSignalSpy clicked(button, &QPushButton::clicked);
+        // The save buttons take no input until their save is through.
         QTest::keyClick(button, Qt::Key_Return);
+        QVERIFY(w.saved());
         QCOMPARE(clicked.count(), 1);
         QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w.saved());
         QCOMPARE(clicked.count(), 2);
         // Holding Enter down presses once, not again with every repeat.
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
         QApplication::sendEvent(button, &repeat);
+        QVERIFY(w.saved());
         QCOMPARE(clicked.count(), 2);
         QVERIFY(!button->isDefault() && !button->autoDefault());
     }
@@ -446,7 +450,7 @@ class WindowDisplayTest : public QObject {
 
     void designed_window_title_list_entries_and_messages() {
         WindowFixture w(settings(small_circle, u"内径計測"_qs, u"36"_qs, u"3"_qs));
-        QCOMPARE(w.form->windowTitle(), u"Varnelo           Oskamur"_qs);
+        QCOMPARE(w.window->windowTitle(), u"Varnelo           Oskamur"_qs);
         QVERIFY(w.load_and_show());
         QStringList entries;
         for (int i = 0; i < w.ui.Combo2->count(); ++i)
@@ -454,6 +458,7 @@ class WindowDisplayTest : public QObject {
         QCOMPARE(entries, (QStringList{u"内径計測"_qs, u"外径計測"_qs}));
 
         QTest::mouseClick(w.ui.Command5, Qt::LeftButton);
+        QVERIFY(w.saved());
         w.ui.Text1[0]->clear();
         QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
         QCOMPARE(

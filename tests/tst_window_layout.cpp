@@ -74,8 +74,8 @@ class WindowLayoutTest : public QObject {
     // The Tab key's round, walked once on the design-time window.
     void initTestCase() {
         form.reset(new WindowFixture);
-        form->form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form->form.get()));
+        form->window->show();
+        QVERIFY(QTest::qWaitForWindowActive(form->window));
         form->ui.Text1[0]->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), form->ui.Text1[0]);
         for (int i = 0; i < 40; ++i) {

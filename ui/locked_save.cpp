@@ -4,17 +4,27 @@
 
 #include "ui/locked_save.h"
 
+#include "ui/save_progress_panel.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QThread>
 #include <QWidget>
+#include <atomic>
 
 namespace varnelo {
 
 namespace {
 
 // Saves take milliseconds: trying this often finds the lock free soon after
-// it is given up, at no cost to the window.
+// it is given up.
 constexpr std::chrono::milliseconds retry_interval{20};
+// A save quicker than this shows nothing; one slower shows the wait cursor,
+// and one slower still its progress.
+constexpr std::chrono::milliseconds cursor_after{300};
+constexpr std::chrono::milliseconds progress_after{1000};
+constexpr std::chrono::milliseconds progress_interval{100};
 
 bool is_input(QEvent::Type type) {
     switch (type) {
@@ -26,7 +36,8 @@ bool is_input(QEvent::Type type) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
         return true;
     default:
         return false;
@@ -35,60 +46,155 @@ bool is_input(QEvent::Type type) {
 
 } // namespace
 
+// What the save's thread tells the window's: written there, read here.
+struct LockedSave::Shared {
+    std::atomic<qint64> copied{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> waiting_for_lock{false};
+    // The window goes away: a save waiting for the lock gives up.
+    std::atomic<bool> abandoned{false};
+};
+
+class LockedSave::Worker final : public QThread {
+  public:
+    Worker(Attempt attempt, std::chrono::milliseconds wait, std::shared_ptr<Shared> shared)
+        : attempt_(std::move(attempt)), wait_(wait), shared_(std::move(shared)) {}
+    StorageStatus outcome;
+
+  protected:
+    void run() override {
+        const CopyProgress progress = [shared = shared_](qint64 copied, qint64 total) {
+            shared->total.store(total, std::memory_order_relaxed);
+            shared->copied.store(copied, std::memory_order_relaxed);
+        };
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            outcome = attempt_(progress);
+            if (!outcome || !outcome->in_use || shared_->abandoned ||
+                std::chrono::milliseconds(waited.elapsed()) >= wait_)
+                return;
+            shared_->waiting_for_lock = true;
+            QThread::msleep(retry_interval.count());
+        }
+    }
+
+  private:
+    Attempt attempt_;
+    std::chrono::milliseconds wait_;
+    std::shared_ptr<Shared> shared_;
+};
+
 LockedSave::LockedSave(QWidget& window, std::chrono::milliseconds wait)
     : window_(&window), wait_(wait) {
-    retry_.setInterval(retry_interval);
-    connect(&retry_, &QTimer::timeout, this, &LockedSave::try_once);
+    progress_timer_.setInterval(progress_interval);
+    connect(&progress_timer_, &QTimer::timeout, this, &LockedSave::show_progress);
 }
 
 LockedSave::~LockedSave() {
-    set_waiting(false);
+    if (worker_) {
+        shared_->abandoned = true;
+        worker_->wait();
+    }
+    hold_input(false);
 }
 
 void LockedSave::run(Attempt attempt, Finished finished) {
-    if (waiting())
+    if (busy_)
         return;
-    attempt_ = std::move(attempt);
+    busy_ = true;
+    lock_wait_told_ = false;
     finished_ = std::move(finished);
-    waited_.start();
-    try_once();
+    shared_ = std::make_shared<Shared>();
+    hold_input(true);
+    emit busy_changed(true);
+    running_.start();
+    progress_timer_.start();
+    worker_ = std::make_unique<Worker>(std::move(attempt), wait_, shared_);
+    connect(worker_.get(), &QThread::finished, this, &LockedSave::done);
+    worker_->start();
 }
 
-void LockedSave::try_once() {
-    StorageStatus status = attempt_();
-    if (status && status->in_use && std::chrono::milliseconds(waited_.elapsed()) < wait_) {
-        set_waiting(true);
-        return;
+void LockedSave::show_progress() {
+    const std::chrono::milliseconds running(running_.elapsed());
+    const bool waiting = shared_->waiting_for_lock;
+    if (waiting && !lock_wait_told_) {
+        lock_wait_told_ = true;
+        emit waiting_for_lock();
     }
-    set_waiting(false);
-    // The handler may start the next save (or end the program): hand it
-    // over last, with nothing of this one left behind.
-    const Finished finished = std::exchange(finished_, {});
-    attempt_ = {};
-    finished(status);
+    if (!cursor_set_ && (waiting || running >= cursor_after)) {
+        cursor_set_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    const qint64 total = shared_->total.load(std::memory_order_relaxed);
+    if (running < progress_after || total <= 0 || !window_)
+        return;
+    if (!panel_) {
+        panel_ = new SaveProgressPanel(*window_->window());
+        panel_->show();
+    }
+    panel_->set_progress(shared_->copied.load(std::memory_order_relaxed), total);
 }
 
-void LockedSave::set_waiting(bool waiting) {
-    if (waiting == retry_.isActive())
-        return;
-    if (waiting) {
-        retry_.start();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        qApp->installEventFilter(this);
-    } else {
-        retry_.stop();
-        qApp->removeEventFilter(this);
+void LockedSave::done() {
+    worker_->wait();
+    const StorageStatus status = worker_->outcome;
+    worker_.reset();
+    progress_timer_.stop();
+    delete panel_;
+    if (cursor_set_) {
+        cursor_set_ = false;
         QApplication::restoreOverrideCursor();
     }
-    emit waiting_changed(waiting);
+    hold_input(false);
+    // The operator is told before anything held meanwhile goes ahead; the
+    // handler may start the next save, or end the program.
+    const Finished finished = std::exchange(finished_, {});
+    busy_ = false;
+    emit busy_changed(false);
+    if (finished)
+        finished(status);
+    if (busy_)
+        return; // the next save holds the closes in turn
+    const auto held = std::exchange(closes_held_, {});
+    for (const QPointer<QWidget>& window : held) {
+        if (window)
+            window->close();
+    }
+}
+
+void LockedSave::finish() {
+    // The loop ends once done() has returned, the operator told; a save
+    // that the handler started then is waited for in turn.
+    QEventLoop loop;
+    connect(this, &LockedSave::busy_changed, &loop, [&loop](bool busy) {
+        if (!busy)
+            loop.quit();
+    });
+    while (busy_)
+        loop.exec();
+}
+
+void LockedSave::hold_input(bool hold) {
+    if (hold)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool LockedSave::eventFilter(QObject* watched, QEvent* event) {
-    // Only the window's own input waits; other applications' windows (none
-    // today) and Qt's internal objects go on as usual.
+    // Only the program's widgets wait; Qt's internal objects go on as usual.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && window_ && (widget == window_ || window_->isAncestorOf(widget)) &&
-        is_input(event->type())) {
+    if (!widget)
+        return QObject::eventFilter(watched, event);
+    const Qt::WindowType kind = widget->windowType();
+    if (event->type() == QEvent::Close && (kind == Qt::Window || kind == Qt::Dialog)) {
+        if (!closes_held_.contains(widget))
+            closes_held_ << widget;
+        event->ignore();
+        return true;
+    }
+    if (is_input(event->type())) {
         event->ignore();
         return true;
     }

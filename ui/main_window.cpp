@@ -8,6 +8,7 @@
 #include "platform/process_launcher.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "storage/stored_files.h"
 #include "ui/control_factory.h"
 #include "ui/control_table.h"
 #include "ui/input_limits.h"
@@ -41,12 +42,10 @@ constexpr qreal smallest_result_font = 8;
 
 } // namespace
 
-Form1::Form1(const QString& program_dir, const FormServices& services, QWidget* parent)
-    : QWidget(parent), program_dir_(program_dir), files_(services.files),
-      messages_(services.messages), launcher_(services.launcher),
-      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)),
-      files_in_user_folder_(services.files_in_user_folder),
-      earlier_files_dir_(services.earlier_files_dir) {
+Form1::Form1(const FormServices& services, QWidget* parent)
+    : QWidget(parent), stored_(services.stored), messages_(services.messages),
+      launcher_(services.launcher),
+      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));

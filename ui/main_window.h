@@ -23,31 +23,24 @@ class QPushButton;
 
 namespace varnelo {
 
-class FileSystem;
 class LockedSave;
 class TipCalibrationDialog;
 class MessagePresenter;
 class MultiPointDialog;
 class ProcessLauncher;
+class StoredFiles;
 struct StorageError;
 struct ViewerOutcome;
 
 // What the window works with, made by main() or by a test and passed in.
 struct FormServices {
-    FileSystem& files;
+    // The settings and record files, and the folder that holds them.
+    StoredFiles& stored;
     MessagePresenter& messages;
     ProcessLauncher& launcher;
     // How long a save waits for another save in the same folder before it is
     // reported; the window keeps painting meanwhile.
     std::chrono::milliseconds lock_wait{5000};
-    // The stored files are in the operator's own folder, not in the
-    // program's: the save's confirmation names it.
-    bool files_in_user_folder = false;
-    // The program's own folder when the stored files live in the per-user
-    // folder: a stored file the per-user folder still lacks is carried over
-    // from here before the window first writes it, so that no new file
-    // hides the operator's earlier one.
-    QString earlier_files_dir = {};
 };
 
 // The program's one window: the inputs, the results, and every command.
@@ -74,15 +67,28 @@ struct FormServices {
 class Form1 final : public QWidget {
     Q_OBJECT
   public:
-    // `program_dir` holds the settings and record files.
-    Form1(const QString& program_dir, const FormServices& services, QWidget* parent = nullptr);
+    explicit Form1(const FormServices& services, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Start-up, before the window is first shown: fills the lists, restores
-    // the settings file and calculates once. May show message boxes.
+    // the settings file and calculates once. May show message boxes. Ends
+    // with loaded(), at once or, when the settings file is to be made
+    // first, once it is.
     void Form_Load();
 
+    // The saves of the stored files, one at a time, off the window's thread.
+    LockedSave& saves() const { return *saves_; }
+
+    // Puts `report` (lines joined by CR LF) at the top of the record file
+    // and tells the operator how it went: Command5's save, and the one way
+    // any other part of the program saves a record: the same lock, wait and
+    // confirmation, and the program's input held meanwhile (one record per
+    // press), no window closed before the operator is told.
+    void save_record(const QString& report);
+
   signals:
+    // Form_Load() is through: the window may be shown.
+    void loaded();
     // The settings were saved on the exit button; the program ends now.
     void exit_requested();
 
@@ -105,8 +111,6 @@ class Form1 final : public QWidget {
     void add_tip_calibration();
     void open_tip_calibration();
     void apply_tip_calibration();
-    // Puts `report` at the top of the record file and confirms it.
-    void save_record(const QString& report);
     // The point boxes' "多点測定" (main_window_multi_point.cpp).
     void add_multi_point();
     void open_multi_point();
@@ -142,13 +146,10 @@ class Form1 final : public QWidget {
     ResultLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     std::array<ResultLabel*, 2> Label15{};
 
-    QString program_dir_;
-    FileSystem& files_;
+    StoredFiles& stored_;
     MessagePresenter& messages_;
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
-    bool files_in_user_folder_ = false;
-    QString earlier_files_dir_;
     bool opening_viewer_ = false;
     // The input box that got Enter's press, until its release.
     const QObject* enter_pressed_in_ = nullptr;

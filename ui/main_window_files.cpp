@@ -9,9 +9,9 @@
 
 #include "core/numeric_text.h"
 #include "desktop/record_viewer.h"
-#include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "storage/stored_files.h"
 #include "ui/editable_list.h"
 #include "ui/locked_save.h"
 #include "ui/message_presenter.h"
@@ -43,31 +43,34 @@ void Form1::Form_Load() {
     // While the earlier settings file is still to be carried over into the
     // per-user folder, no default file is made in its place: the next start
     // tries the copy again.
-    if (carry_over_pending(files_, earlier_files_dir_, program_dir_, StoredFile::settings)) {
+    if (stored_.settings_still_to_carry_over()) {
         restore_settings(/*from_file=*/false);
         Text1[0]->setFocus();
+        emit loaded();
         return;
     }
     // Creating a missing settings file needs the lock; another program's
     // save holding it delays the rest of the start, not the window.
-    saves_->run([this] { return ensure_settings_file(files_, program_dir_); },
+    StoredFiles& stored = stored_;
+    saves_->run([&stored](const CopyProgress&) { return stored.ensure_settings(); },
                 [this](const StorageStatus& created) {
                     if (created)
                         show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"),
                                            *created);
                     restore_settings(/*from_file=*/!created);
                     Text1[0]->setFocus();
+                    emit loaded();
                 });
 }
 
 void Form1::restore_settings(bool from_file) {
     SettingsLines lines;
     if (from_file) {
-        auto read = read_settings_lines(files_, program_dir_);
+        auto read = stored_.read_settings();
         if (read.error)
             show_storage_error(QStringLiteral("設定ファイルを読み込めませんでした。"), *read.error);
         if (read.damaged)
-            messages_.show_message(settings_damaged_message(settings_path(program_dir_)));
+            messages_.show_message(settings_damaged_message(stored_.settings_path()));
         lines = read.lines;
     }
     for (int i = 0; i < lines.size(); ++i)
@@ -115,7 +118,8 @@ void Form1::Command2_Click() {
     values.font_size = float(Label5->chosen_point_size());
     values.decimal_places = Combo1->currentText();
     values.offset_caption = Command7->text();
-    saves_->run([this, values] { return write_settings(files_, program_dir_, values); },
+    StoredFiles& stored = stored_;
+    saves_->run([&stored, values](const CopyProgress&) { return stored.write_settings(values); },
                 [this](const StorageStatus& failed) {
                     if (failed) {
                         show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"),
@@ -146,15 +150,14 @@ void Form1::save_record(const QString& report) {
     // first, so that the new record goes on top of them, not into a file of
     // its own. Should that fail once more, the record is saved all the same
     // and the operator told where the earlier ones stay.
+    // The carry-over's outcome is read once the save's thread is done.
     const auto carry_over = std::make_shared<StorageStatus>();
+    StoredFiles& stored = stored_;
     saves_->run(
-        [this, report, pressed, carry_over] {
-            bool copied = false;
-            *carry_over = carry_over_stored_file(files_, earlier_files_dir_, program_dir_,
-                                                 StoredFile::records, copied);
-            if (*carry_over && (*carry_over)->in_use)
-                return *carry_over;
-            return append_record(files_, program_dir_, report, pressed);
+        [&stored, report, pressed, carry_over](const CopyProgress& progress) {
+            RecordSaveResult saved = stored.save_record(report, pressed, progress);
+            *carry_over = saved.carry_over_failed;
+            return saved.failed;
         },
         [this, carry_over](const StorageStatus& failed) {
             if (failed) {
@@ -165,10 +168,10 @@ void Form1::save_record(const QString& report) {
             // The program's folder is where the operator looks for the
             // records; any other folder is named.
             const QString saved =
-                files_in_user_folder_
+                stored_.per_user()
                     ? QStringLiteral(
                           "計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
-                          QDir::toNativeSeparators(program_dir_)
+                          QDir::toNativeSeparators(stored_.dir())
                     : QStringLiteral(
                           "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
             messages_.show_message({saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
@@ -189,7 +192,7 @@ void Form1::Command6_Click() {
         return;
     opening_viewer_ = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    open_record_viewer(files_, program_dir_, launcher_,
+    open_record_viewer(stored_.file_system(), stored_.dir(), launcher_,
                        [window = QPointer<Form1>(this)](const ViewerOutcome& outcome) {
                            if (window)
                                window->viewer_opened(outcome);

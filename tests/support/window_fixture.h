@@ -4,21 +4,24 @@
 
 #pragma once
 
-// The one window every window test drives: a fresh program directory,
-// optionally with a settings file, a presenter that records the messages
-// instead of blocking, a launcher that starts nothing, and the form's
-// controls found by the names the form gives them.
+// The one window every window test drives, built as main() builds it: a
+// fresh program directory, optionally with a settings file, a presenter
+// that records the messages instead of blocking, a launcher that starts
+// nothing, and the form's controls found by the names the form gives them.
 
 #include "core/circle_calc.h"
 #include "platform/file_system.h"
 #include "storage/cp932_codec.h"
 #include "storage/settings_file.h"
+#include "storage/stored_files.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/message_icon_metatype.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
+#include "ui/locked_save.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
+#include "ui/program_window.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,18 +73,26 @@ struct WindowFixture {
         settings_written =
             dir.isValid() && (!settings || write_bytes(varnelo::settings_path(dir.path()),
                                                        settings_file_bytes(*settings)));
-        form = std::make_unique<varnelo::Form1>(
-            dir.path(), varnelo::FormServices{files, messages, launcher, lock_wait});
-        messages.window = form.get();
+        program = std::make_unique<varnelo::ProgramWindow>(
+            varnelo::FormServices{stored, messages, launcher, lock_wait});
+        form = &program->form();
+        window = &program->top_level();
+        messages.window = window;
         ui = FormControls(*form);
     }
     // False when the window could not be set up; the test cannot go on.
     [[nodiscard]] bool load_and_show() {
         if (!settings_written)
             return false;
-        form->Form_Load();
-        form->show();
-        return QTest::qWaitForWindowActive(form.get());
+        program->start();
+        // The window comes once the start is through, after its messages.
+        return QTest::qWaitFor([this] { return window->isVisible(); }, 10000) &&
+               QTest::qWaitForWindowActive(window) && saved();
+    }
+    // Waits until no save is running and its outcome has been told; false
+    // when one is still running after `limit`.
+    [[nodiscard]] bool saved(std::chrono::milliseconds limit = std::chrono::seconds(30)) const {
+        return QTest::qWaitFor([this] { return !form->saves().busy(); }, int(limit.count()));
     }
     // Centre X, centre Y, diameter and the offsets as the labels show them.
     QStringList results() const {
@@ -95,8 +106,12 @@ struct WindowFixture {
     QTemporaryDir dir;
     bool settings_written = false;
     varnelo::NativeFileSystem files;
+    varnelo::StoredFiles stored{files, dir.path()};
     RecordingPresenter messages;
     RecordingLauncher launcher;
-    std::unique_ptr<varnelo::Form1> form;
+    std::unique_ptr<varnelo::ProgramWindow> program;
+    varnelo::Form1* form = nullptr;
+    // The top-level window around the form, as on the screen.
+    varnelo::ScrollableWindow* window = nullptr;
     FormControls ui;
 };
