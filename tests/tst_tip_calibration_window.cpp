@@ -245,6 +245,7 @@ class TipCalibrationWindowTest : public QObject {
         d.check_box("keep_record")->setChecked(true);
         d.dialog->reject();
         QTest::mouseClick(f->ui.Command5, Qt::LeftButton);
+        QVERIFY(f->saved());
         // The stamp, six report lines, the blank line, the header and what
         // follows the last line end.
         QCOMPARE(record_lines(*f).size(), 10);
@@ -400,6 +401,7 @@ class TipCalibrationWindowTest : public QObject {
         physically_down = false;
         send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
         QCOMPARE(d.dialog->isVisible(), !pressed_here);
+        QVERIFY(f->saved());
         const QByteArray record = read_bytes(record_path(f->dir.path()));
         QCOMPARE(decode_cp932(record).count(QStringLiteral("接触子直径校正")),
                  pressed_here ? 1 : 0);
