@@ -250,6 +250,11 @@ class TipCalibrationWindowTest : public QObject {
         // follows the last line end.
         QCOMPARE(record_lines(*f).size(), 10);
 
+        // The offscreen platform leaves the closed dialog the active window
+        // once events have run (as they do while the save runs): no window
+        // system hands the activation back.
+        QApplication::setActiveWindow(f->window);
+        QTRY_COMPARE(QApplication::activeWindow(), f->window);
         f->ui.Text1[6]->setFocus();
         press_shortcut();
         QVERIFY(QTest::qWaitForWindowActive(d.dialog));
