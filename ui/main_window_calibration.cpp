@@ -31,7 +31,7 @@ void Form1::add_tip_calibration() {
 void Form1::open_tip_calibration() {
     // A shortcut reaches its action even while a save waits for the lock
     // and the window takes no input.
-    if (saves_->waiting())
+    if (saves_->busy())
         return;
     if (!tip_calibration_) {
         tip_calibration_ = new TipCalibrationDialog(this);
