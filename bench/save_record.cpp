@@ -2,14 +2,18 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Saves one record into the record file of the program directory argv[1];
-// with "--idle" it does everything but the save, to measure the idle size.
-#include "storage/record_file.h"
+// Saves one record into the record file of the program directory argv[1] as
+// the window does: through the stored files' save, on a thread of its own,
+// its progress kept where the window reads it. With "--idle" it does
+// everything but the save, to measure the idle size.
+#include "storage/stored_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -23,7 +27,17 @@ int main(int argc, char* argv[]) {
     if (argc > 2 && std::strcmp(argv[2], "--idle") == 0)
         return report.isEmpty() ? 1 : 0;
     varnelo::NativeFileSystem fs;
-    if (auto error = varnelo::append_record(fs, dir, report, QDateTime::currentDateTime())) {
+    const varnelo::StoredFiles stored(fs, dir);
+    std::atomic<qint64> copied{0}, total{0};
+    const varnelo::CopyProgress progress = [&](qint64 done, qint64 size) {
+        total.store(size, std::memory_order_relaxed);
+        copied.store(done, std::memory_order_relaxed);
+    };
+    varnelo::RecordSaveResult saved;
+    std::thread saving(
+        [&] { saved = stored.save_record(report, QDateTime::currentDateTime(), progress); });
+    saving.join();
+    if (const auto& error = saved.failed) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(error->path), qPrintable(error->reason));
         return 1;
     }

@@ -109,7 +109,7 @@ class KeysTest : public QObject {
         const auto box =
             make_message_box({QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
                               QString(), MessageIcon::none},
-                             f.form.get());
+                             f.form);
         box->open();
         QVERIFY(QTest::qWaitForWindowActive(box.get()));
         QTRY_COMPARE(QApplication::focusWidget(), box->buttons().value(0));
@@ -122,11 +122,11 @@ class KeysTest : public QObject {
         QTRY_VERIFY(!box->isVisible());
         // The window manager gives the window back its activation; a key
         // let go now is let go in the window.
-        f.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
         if (closed_on_press)
-            send_key(f.form->windowHandle(), QEvent::KeyRelease, key, 1100);
+            send_key(f.window->windowHandle(), QEvent::KeyRelease, key, 1100);
         QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
 
         QCOMPARE(texts(f.ui), before);
@@ -157,11 +157,11 @@ class KeysTest : public QObject {
         f.ui.Text1[0]->installEventFilter(&seen);
         keyboard.down = true;
         if (pressed_in == QStringLiteral("window"))
-            send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
+            send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
         else if (pressed_in == QStringLiteral("other"))
             send_key(other.windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
         keyboard.down = false;
-        send_key(f.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, 1100);
+        send_key(f.window->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, 1100);
         QCOMPARE(seen.releases, releases_seen);
     }
 
@@ -264,7 +264,7 @@ class KeysTest : public QObject {
         report->clear();
         report->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), report);
-        QWindow* window = f.form->windowHandle();
+        QWindow* window = f.window->windowHandle();
         keyboard.down = true;
         quint64 time = 1000;
         send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
@@ -302,7 +302,7 @@ class KeysTest : public QObject {
         QCOMPARE(fitting->toolTip(), QString());
 
         // Drawn over the cut edge only: the start looks as in a plain box.
-        QLineEdit plain(long_value, f.form.get());
+        QLineEdit plain(long_value, f.form);
         plain.setGeometry(cut->geometry());
         plain.setFont(cut->font());
         plain.setPalette(cut->palette());

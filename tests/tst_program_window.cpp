@@ -111,7 +111,7 @@ class ProgramWindowTest : public QObject {
         const QByteArray settings_before = read_bytes(settings_path(f.dir.path()));
         f.messages.shown.clear();
         auto other = std::make_unique<LockedDirectory>(f.files);
-        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QVERIFY(!other->open(f.dir.path(), StoredFile::records));
         if (held_ms > 0)
             QTimer::singleShot(held_ms, f.form, [&other] { other.reset(); });
 
@@ -144,7 +144,7 @@ class ProgramWindowTest : public QObject {
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setText(QStringLiteral("7"));
         auto other = std::make_unique<LockedDirectory>(f.files);
-        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QVERIFY(!other->open(f.dir.path(), StoredFile::records));
         QTimer::singleShot(300, f.form, [&other] { other.reset(); });
         QSignalSpy exit(f.program.get(), &ProgramWindow::exit_requested);
         QTest::mouseClick(f.ui.Command2, Qt::LeftButton);
@@ -163,7 +163,7 @@ class ProgramWindowTest : public QObject {
         QVERIFY(f.load_and_show());
         f.messages.shown.clear();
         auto other = std::make_unique<LockedDirectory>(f.files);
-        QVERIFY(!other->open(f.dir.path(), f.dir.path()));
+        QVERIFY(!other->open(f.dir.path(), StoredFile::records));
         QTimer::singleShot(300, f.form, [&other] { other.reset(); });
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
         f.program->finish_saves();

@@ -66,7 +66,8 @@ class ViewerWindowTest : public QObject {
                                "'\nsleep 2\nkill -KILL $$\n"));
         SystemProcessLauncher launcher;
         RecordingPresenter messages;
-        Form1 form(records(), {files, messages, launcher});
+        StoredFiles stored(files, records());
+        Form1 form({stored, messages, launcher});
         form.show();
         QTest::mouseClick(form_control<QPushButton>(form, QStringLiteral("Command6")),
                           Qt::LeftButton);
@@ -86,7 +87,8 @@ class ViewerWindowTest : public QObject {
         QVERIFY(install_editor("#!/nonexistent/interpreter\n"));
         SystemProcessLauncher launcher;
         RecordingPresenter messages;
-        Form1 form(records(), {files, messages, launcher});
+        StoredFiles stored(files, records());
+        Form1 form({stored, messages, launcher});
         form.show();
         auto* viewer = form_control<QPushButton>(form, QStringLiteral("Command6"));
         for (int press = 0; press < 5; ++press)
