@@ -333,11 +333,15 @@ void TestMultiPoint::save_prepends_one_record() {
     WindowFixture f(settings_with(window_points));
     QVERIFY(f.load_and_show());
     QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+    QVERIFY(f.saved());
     MultiPointDialog* dialog = open_dialog(f);
     QVERIFY(dialog);
     QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
     f.messages.shown.clear();
     QTest::mouseClick(button(dialog, u"save"_qs), Qt::LeftButton);
+    // Pressed again while the first save runs: no second record.
+    QTest::mouseClick(button(dialog, u"save"_qs), Qt::LeftButton);
+    QVERIFY(f.saved());
 
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].message.title, u"計測ﾃﾞｰﾀｰ保存"_qs);

@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 
 #include "ui/input_box.h"
+#include "ui/locked_save.h"
 #include "ui/multi_point_dialog.h"
 
 #include <QAction>
@@ -30,6 +31,10 @@ void Form1::add_multi_point() {
 }
 
 void Form1::open_multi_point() {
+    // A shortcut reaches its action even while a save runs and the window
+    // takes no input.
+    if (saves_->busy())
+        return;
     if (!multi_point_)
         multi_point_ = new MultiPointDialog(
             messages_, [this](const QString& report) { save_record(report); }, this);
