@@ -180,7 +180,7 @@ class KeysTest : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), larger);
         const QSignalSpy pressed(larger, &QPushButton::clicked);
 
-        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 1000);
+        send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 1000);
         // Another program takes the keyboard, as the window system tells:
         // the window loses its activation, then the program its own.
         QApplication::setActiveWindow(nullptr);
@@ -188,10 +188,10 @@ class KeysTest : public QObject {
         QApplication::sendEvent(qApp, &deactivated);
         QCOMPARE(pressed.count(), 0);
         // The operator comes back and presses Space once.
-        QApplication::setActiveWindow(f.form.get());
+        QApplication::setActiveWindow(f.window);
         QTRY_COMPARE(QApplication::focusWidget(), larger);
-        send_key(f.form->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 5000);
-        send_key(f.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Space, 5100);
+        send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Space, 5000);
+        send_key(f.window->windowHandle(), QEvent::KeyRelease, Qt::Key_Space, 5100);
         QCOMPARE(pressed.count(), 1);
     }
 

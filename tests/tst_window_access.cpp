@@ -267,9 +267,9 @@ class WindowAccessTest : public QObject {
                 walk(child, depth + 1);
             }
         };
-        walk(QAccessible::queryAccessibleInterface(w.form.get()), 0);
+        walk(QAccessible::queryAccessibleInterface(w.window), 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_qs)));
-        for (QWidget* stop : tab_stops(w.form.get()))
+        for (QWidget* stop : tab_stops(w.form))
             QVERIFY2(reached.contains(stop), qPrintable(stop->objectName()));
     }
 
