@@ -8,13 +8,16 @@
 // the difference of the two processes is the fit.
 //   SHAPE: lobed   a three-lobed bore with measurement noise, as probed
 //          circle  points on one circle to the last bit: every point ties
-//                  for the zone, the search's hardest case
+//                  for the zone
+//          arc     the noisy three-lobed bore probed over 30° only, as on
+//                  the wall of a slot or a large bore seen through a window
 #include "core/circle_fit.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <random>
 
 using namespace varnelo;
@@ -23,27 +26,41 @@ namespace {
 
 constexpr int point_count = 10000;
 
-std::vector<ProbedPoint> points_of(bool lobed) {
+enum class Shape { lobed, circle, arc };
+
+std::vector<ProbedPoint> points_of(Shape shape) {
+    const bool lobed = shape != Shape::circle;
+    const double span = shape == Shape::arc ? std::numbers::pi / 6 : 2 * std::numbers::pi;
     std::mt19937 random(26);
     std::normal_distribution<double> noise(0, 0.0005);
     std::vector<ProbedPoint> points;
     points.reserve(point_count);
     for (int i = 0; i < point_count; ++i) {
-        const double t = 2 * std::numbers::pi * i / point_count;
+        const double t = span * i / point_count;
         const double r = lobed ? 25 + 0.004 * std::cos(3 * t) + noise(random) : 25;
         points.push_back({3.5 + r * std::cos(t), -1.25 + r * std::sin(t)});
     }
     return points;
 }
 
+std::optional<Shape> shape_named(const char* name) {
+    for (const auto& [shape, shape_name] :
+         {std::pair{Shape::lobed, "lobed"}, {Shape::circle, "circle"}, {Shape::arc, "arc"}}) {
+        if (std::strcmp(name, shape_name) == 0)
+            return shape;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_fit fit|floor lobed|circle\n");
+    const std::optional<Shape> shape = argc == 3 ? shape_named(argv[2]) : std::nullopt;
+    if (!shape) {
+        std::fprintf(stderr, "usage: bench_fit fit|floor lobed|circle|arc\n");
         return 2;
     }
-    const std::vector<ProbedPoint> points = points_of(std::strcmp(argv[2], "lobed") == 0);
+    const std::vector<ProbedPoint> points = points_of(*shape);
     if (std::strcmp(argv[1], "floor") == 0) {
         double sum = 0;
         for (const ProbedPoint& p : points)

@@ -213,7 +213,8 @@ def fit():
         _, _, usage = os.wait4(proc.pid, 0)
         return usage.ru_utime + usage.ru_stime
 
-    for shape, label in (("lobed", "three-lobed, noisy"), ("circle", "exact circle")):
+    for shape, label in (("lobed", "three-lobed, noisy"), ("circle", "exact circle"),
+                         ("arc", "30° arc, noisy")):
         ours, floor = pin + [tool, "fit", shape], pin + [tool, "floor", shape]
         o_t, f_t, _, _ = paired(ours, floor)
         row(f"fit 10,000 points, {label}", o_t * 1000, f_t * 1000, "ms", None, "(reported)")

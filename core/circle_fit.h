@@ -22,10 +22,11 @@ struct FittedCircle {
 struct MinimumZone {
     double cx = 0, cy = 0, r_inner = 0, r_outer = 0;
     double separation() const { return r_outer - r_inner; }
-    // False when the points leave a gap of half the circle or more: the
-    // zone is then the narrowest one whose centre lies within one
-    // least-squares radius of the least-squares centre (centres further out
-    // approach a straight band, not a round form).
+    // True when the points lie within a straight band no wider than their
+    // least-squares roundness: centres ever further out do as well as any
+    // (their circles approach that band), so the zone is then the narrowest
+    // one whose centre lies within one least-squares radius of the
+    // least-squares centre.
     bool unbounded_search = false;
 };
 

@@ -21,28 +21,49 @@
 //
 // Where to look. Let c0 be the least-squares centre, S0 = S(c0), r0 and R0
 // the least and largest distance from c0, and g the widest angle between
-// neighbouring points seen from c0. When g < 180°, every direction has a
-// point within g/2 of it; with κ = cos(g/2), for c = c0 + t·u (|u| = 1)
+// neighbouring points seen from c0. The minimum has S ≤ S0, so it lies where
+// S ≤ S0; two bounds each give a disc about c0 outside which S > S0, and the
+// search takes the smaller.
+//
+// Near: when g < 180°, every direction has a point within g/2 of it; with
+// κ = cos(g/2), for c = c0 + t·u (|u| = 1)
 //     R(c) ≥ sqrt(t² + 2·t·r0·κ + r0²)                     (a point behind c0)
 //     r(c) ≤ max over ρ in {r0, R0} of sqrt(t² − 2·t·ρ·κ + ρ²)  (one ahead)
 // and the difference L(t) of the two bounds increases with t (its first
-// term grows faster than either second one). The minimum has S ≤ S0, so it
-// lies within the first t where L(t) > S0: a disc of about S0/κ, tiny for a
-// roundness measurement. When the points leave a gap of 180° or more, centres
-// far away approach a straight band and no such disc exists; the search then
+// term grows faster than either second one), so S > S0 once L(t) > S0: a
+// disc of about S0/κ, tiny for a roundness measurement.
+//
+// Far, for any g: write a point as p = c0 + q and let s = q·u. For t > R0,
+//     t − s ≤ |p − c| = sqrt((t − s)² + |q|² − s²) ≤ t − s + R0²/(2·(t − R0)),
+// so R(c) ≥ t − min s and r(c) ≤ t − max s + R0²/(2·(t − R0)): S(c) is at
+// least the points' width across u less R0²/(2·(t − R0)). With W the least
+// width over all directions (the points' straightness), S > S0 for
+//     t > R0 + R0²/(2·(W − S0))   whenever W > S0.
+// On a short arc, where the first bound does not hold, this is the one. Only
+// points lying within a straight band no wider than their roundness (W ≤ S0)
+// have no such disc: centres far away do as well as any, and the search then
 // keeps to one least-squares radius around c0 and says so.
 //
-// How to look: branch and bound over squares of that disc. Each distance
-// changes by at most δ (the square's half diagonal) within a square about b,
-// so S ≥ S(b) − 2δ there: a square whose bound reaches the best S found is
-// dropped. Within a square only points with |p − b| ≥ R(b) − 2δ can be
-// farthest and only those with |p − b| ≤ r(b) + 2δ nearest; the lists shrink
-// with the squares and pass to their quarters. Once both lists are short,
-// every centre of the kinds above formed from them and lying in the square is
-// evaluated exactly: if the minimum lies in the square, its touching points
-// are in the lists, so it is among them. Squares that reach the resolution of
-// the coordinates (ties below rounding, as for points exactly on a circle)
-// stop there; their centres have been evaluated.
+// How to look: branch and bound over squares of that disc. For a square
+// about b and c = b + v in it, |p − c|² − |p' − c|² is linear in v, so it
+// falls short of its value at b by at most 2·|p − p'|₁·h (h the half side,
+// |·|₁ the sum of the coordinates' magnitudes); and S = (R² − r²)/(R + r)
+// with R + r ≤ R(b) + r(b) + 2δ (δ the half diagonal). Taking p and p' the
+// farthest and the nearest point from b bounds S from below over the whole
+// square; where the points are seen in nearly one direction, as on a short
+// arc or from far away, this is far closer than the plain S(b) − 2δ (each
+// distance changes by at most δ), which is kept as well. A square whose bound
+// reaches the best S found is dropped. Within a square only points that can
+// be farther than the farthest from b somewhere in it can be farthest, by
+// the same linear argument, and likewise for the nearest; the lists shrink
+// with the squares and pass to their quarters. The farthest point from any
+// centre is a corner of the points' convex hull, so the first list holds
+// only those. Once both lists are short, every centre of the kinds above
+// formed from them and lying in the square is evaluated exactly: if the
+// minimum lies in the square, its touching points are in the lists, so it is
+// among them. Squares that reach the resolution of the coordinates (ties
+// below rounding, as for points exactly on a circle) stop there; their
+// centres have been evaluated.
 
 #include "core/circle_fit_zone.h"
 
@@ -73,8 +94,9 @@ struct Square {
 
 class ZoneSearch {
   public:
-    ZoneSearch(const std::vector<ProbedPoint>& points, double resolution)
-        : points_(points), resolution_(resolution) {}
+    // `resolution` is the rounding of distances of about `scale`.
+    ZoneSearch(const std::vector<ProbedPoint>& points, double resolution, double scale)
+        : points_(points), resolution_(resolution), scale_(scale) {}
 
     // S at c over all points.
     double separation(ProbedPoint c) const {
@@ -93,7 +115,8 @@ class ZoneSearch {
         }
     }
 
-    void search(ProbedPoint centre, double half_side) {
+    // `outer` holds every point that can be the farthest from a centre.
+    void search(ProbedPoint centre, double half_side, const std::vector<int>& outer) {
         std::vector<int> all(points_.size());
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = int(i);
@@ -102,7 +125,7 @@ class ZoneSearch {
             return a.lower_bound > b.lower_bound;
         };
         std::priority_queue<Square, std::vector<Square>, decltype(order)> open(order);
-        if (auto root = examine(centre, half_side, all, all))
+        if (auto root = examine(centre, half_side, outer, all))
             open.push(std::move(*root));
         while (!open.empty()) {
             Square s = open.top();
@@ -128,27 +151,50 @@ class ZoneSearch {
                                   const std::vector<int>& inner) {
         const double delta = half_side * std::numbers::sqrt2;
         double hi = 0, lo = INFINITY;
-        for (int i : outer)
-            hi = std::max(hi, distance(points_[i], c));
-        for (int i : inner)
-            lo = std::min(lo, distance(points_[i], c));
+        int far = outer.front(), near = inner.front();
+        for (int i : outer) {
+            const double d = distance(points_[i], c);
+            if (d > hi)
+                hi = d, far = i;
+        }
+        for (int i : inner) {
+            const double d = distance(points_[i], c);
+            if (d < lo)
+                lo = d, near = i;
+        }
         offer(c, hi - lo);
-        Square square{c, half_side, hi - lo - 2 * delta, {}, {}};
+        // How much |p − c|² − |p' − c|² can fall short of its value at the
+        // centre anywhere in the square.
+        const auto shortfall = [&](int p, int q) {
+            const ProbedPoint a = points_[p], b = points_[q];
+            return 2 * half_side * (std::fabs(a.x - b.x) + std::fabs(a.y - b.y));
+        };
+        const double squares_apart = (hi - lo) * (hi + lo) - shortfall(far, near);
+        Square square{c,
+                      half_side,
+                      std::max(hi - lo - 2 * delta, squares_apart / (hi + lo + 2 * delta)),
+                      {},
+                      {}};
         if (square.lower_bound >= best_)
             return std::nullopt;
+        // Squares of distances compared a rounding apart still count.
+        const double slack = resolution_ * (hi + lo);
         for (int i : outer) {
-            if (distance(points_[i], c) >= hi - 2 * delta)
+            const double d = distance(points_[i], c);
+            if (d >= hi - 2 * delta && (d - hi) * (d + hi) + shortfall(i, far) >= -slack)
                 square.outer.push_back(i);
         }
         for (int i : inner) {
-            if (distance(points_[i], c) <= lo + 2 * delta)
+            const double d = distance(points_[i], c);
+            if (d <= lo + 2 * delta && (d - lo) * (d + lo) - shortfall(i, near) <= slack)
                 square.inner.push_back(i);
         }
         if (square.outer.size() <= short_list && square.inner.size() <= short_list) {
             search_exhaustively(square);
             return std::nullopt;
         }
-        if (delta <= resolution_)
+        // Distances about c are rounded to its size as well as the points'.
+        if (delta <= resolution_ * (1 + std::hypot(c.x, c.y) / scale_))
             return std::nullopt;
         return square;
     }
@@ -210,9 +256,58 @@ class ZoneSearch {
 
     const std::vector<ProbedPoint>& points_;
     double resolution_;
+    double scale_;
     double best_ = INFINITY;
     ProbedPoint best_centre_;
 };
+
+double cross(ProbedPoint o, ProbedPoint a, ProbedPoint b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The corners of the points' convex hull, anticlockwise (Andrew's monotone
+// chain); points on an edge between two corners are left out.
+std::vector<int> convex_hull(const std::vector<ProbedPoint>& p) {
+    std::vector<int> order(p.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&p](int a, int b) {
+        return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y);
+    });
+    std::vector<int> hull(2 * order.size());
+    std::size_t k = 0;
+    const auto add = [&](int i, std::size_t keep) {
+        while (k >= keep && cross(p[hull[k - 2]], p[hull[k - 1]], p[i]) <= 0)
+            --k;
+        hull[k++] = i;
+    };
+    for (int i : order)
+        add(i, 2);
+    const std::size_t lower = k + 1;
+    for (std::size_t i = order.size() - 1; i-- > 0;)
+        add(order[i], lower);
+    hull.resize(k - 1); // the last is the first again
+    return hull;
+}
+
+// The least width of the points across any direction. At the least width
+// one side of the hull lies on one of the two parallel lines, so each side
+// is measured against its farthest corner, found by turning with the sides
+// (rotating calipers).
+double least_width(const std::vector<ProbedPoint>& p, const std::vector<int>& hull) {
+    const std::size_t h = hull.size();
+    if (h < 3)
+        return 0;
+    double width = INFINITY;
+    std::size_t j = 1;
+    for (std::size_t i = 0; i < h; ++i) {
+        const ProbedPoint a = p[hull[i]], b = p[hull[(i + 1) % h]];
+        while (cross(a, b, p[hull[(j + 1) % h]]) > cross(a, b, p[hull[j]]))
+            j = (j + 1) % h;
+        width = std::min(width, cross(a, b, p[hull[j]]) / distance(a, b));
+    }
+    return width;
+}
 
 // L(t) of the comment at the top: a lower bound of S at distance t from the
 // least-squares centre.
@@ -241,22 +336,36 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
     const double s0 = r_max - r0;
 
     MinimumZone zone;
-    double reach = 0;
+    double reach = INFINITY;
     const double kappa = std::cos(widest_gap / 2);
     if (widest_gap < std::numbers::pi) {
         // L(t) tends to 2·r0·κ or more; past a million radii the points are
         // too scattered for a round form and the bound is not used.
-        reach = std::max(s0, r_max * DBL_EPSILON);
-        while (separation_bound(reach, r0, r_max, kappa) <= s0 && reach < 1e6 * r_max)
-            reach *= 2;
+        double t = std::max(s0, r_max * DBL_EPSILON);
+        while (separation_bound(t, r0, r_max, kappa) <= s0 && t < 1e6 * r_max)
+            t *= 2;
+        if (separation_bound(t, r0, r_max, kappa) > s0)
+            reach = t;
     }
-    if (!(separation_bound(reach, r0, r_max, kappa) > s0) || !(widest_gap < std::numbers::pi)) {
+    std::vector<int> hull = convex_hull(q);
+    // A width a rounding too large would bound too tightly.
+    const double width = least_width(q, hull) * (1 - 1e-9);
+    if (hull.size() < 3) {
+        // Points so nearly on one line that rounding flattened the hull:
+        // every point stays a candidate for the farthest.
+        hull.resize(q.size());
+        for (std::size_t i = 0; i < hull.size(); ++i)
+            hull[i] = int(i);
+    }
+    if (width > s0)
+        reach = std::min(reach, (r_max + r_max * r_max / (2 * (width - s0))) * (1 + 1e-9));
+    if (!std::isfinite(reach)) {
         zone.unbounded_search = true;
         reach = r_mean; // the least-squares radius, as start is that centre
     }
 
-    ZoneSearch search(q, 16 * DBL_EPSILON * (r_max + reach));
-    search.search({0, 0}, reach);
+    ZoneSearch search(q, 16 * DBL_EPSILON * r_max, r_max);
+    search.search({0, 0}, reach, hull);
     const ProbedPoint c = search.best_centre();
     double lo = INFINITY, hi = 0;
     for (const ProbedPoint& p : q) {

@@ -96,7 +96,7 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
                      .arg(f.arc_degrees);
     }
     if (fit.minimum_zone.unbounded_search) {
-        lines << QStringLiteral("注意: 測定点が円周の半分以下のため、最小領域円の中心は"
+        lines << QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
                                 "最小二乗円の中心から半径以内で求めました。");
     }
     for (std::size_t i = 0; i < f.deviations.size(); ++i) {

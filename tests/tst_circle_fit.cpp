@@ -96,17 +96,32 @@ class CircleFitTest : public QObject {
         QVERIFY(std::fabs(fit.least_squares.r - 4.7142) < 5e-5);
     }
 
+    // Seeded random sets of 6 to 30 points, radial noise up to `noise` of
+    // the radius (from a ten-thousandth up).
+    void minimum_zone_matches_an_exhaustive_search_data() {
+        QTest::addColumn<double>("shortest_arc");
+        QTest::addColumn<double>("longest_arc");
+        QTest::addColumn<double>("noise");
+        QTest::newRow("whole circles") << 360.0 << 360.0 << 0.3;
+        QTest::newRow("arcs over half the circle") << 200.0 << 360.0 << 0.3;
+        // The zone centre is far from every point in the direction of the
+        // arc, where the search has to be bounded by the points' width.
+        QTest::newRow("short arcs, 10 to 90 degrees") << 10.0 << 90.0 << 0.01;
+    }
     void minimum_zone_matches_an_exhaustive_search() {
+        QFETCH(double, shortest_arc);
+        QFETCH(double, longest_arc);
+        QFETCH(double, noise);
         std::mt19937 random(20261213);
         std::uniform_int_distribution<int> count(6, 30);
-        int bounded = 0;
         std::uniform_real_distribution<double> unit(0, 1);
-        for (int set = 0; set < 60; ++set) {
-            const double arc = set % 3 == 0 ? 200 + 160 * unit(random) : 360;
-            const double noise = std::pow(10, -4 + 3.5 * unit(random)); // up to 0.3 of r
-            const Points points = noisy_arc(random, count(random), arc, noise);
+        for (int set = 0; set < 20; ++set) {
+            const double arc = shortest_arc + (longest_arc - shortest_arc) * unit(random);
+            const double set_noise = noise * std::pow(10, -4 * unit(random));
+            const Points points = noisy_arc(random, count(random), arc, set_noise);
             const CircleFit fit = fitted(points);
-            bounded += fit.minimum_zone.unbounded_search ? 0 : 1;
+            // Each of these sets is searched within a proven disc.
+            QVERIFY(!fit.minimum_zone.unbounded_search);
             const double expected = exhaustive_minimum_zone(points);
             const double tolerance = 1e-9 * fit.least_squares.r;
             const MinimumZone& zone = fit.minimum_zone;
@@ -119,8 +134,6 @@ class CircleFitTest : public QObject {
             QVERIFY(std::fabs(separation_at(points, {zone.cx, zone.cy}) - zone.separation()) <=
                     tolerance);
         }
-        // Nearly all sets are searched within the proven disc.
-        QVERIFY2(bounded >= 55, qPrintable(QString::number(bounded)));
     }
 
     void rotation_and_translation_change_neither_figure() {
