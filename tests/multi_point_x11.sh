@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# The multi-point dialog on a real X server, keys pressed as a person
+# presses them: opened with Ctrl+Shift+M from x1, calculated with Enter on
+# its 計算実行, then Enter held (the server's key repeat: about 20 repeats in
+# 1.5 s) on its 保存. Expected: one record, written when the key comes up,
+# its confirmation over the dialog, and the dialog back once it is closed.
+#   multi_point_x11.sh PROGRAM
+# Changes nothing outside a temporary folder; skips (77) without Xvfb,
+# openbox or xdotool.
+set -euo pipefail
+. "$(dirname "$0")/x11_session.sh" "$1"
+
+dialog_title=多点測定
+count_windows() { windows | wc -l; }
+dialog_active() { [ "$(active_title)" = "$dialog_title" ]; }
+
+rm -f "$work/bin/sp-dbase.txt"
+write_settings 7 -1 2 4 -3 -1 6
+start_ready
+xdotool keydown ctrl+shift+m; sleep 0.1; xdotool keyup ctrl+shift+m
+wait_for dialog_active || fail "Ctrl+Shift+M opened no dialog (active: $(active_title))"
+# From the table: 選択した行を削除, すべての行を消去, 計算実行.
+for _ in 1 2 3; do tap Tab; done
+tap Return
+sleep 0.3
+[ "$(count_windows)" -eq 2 ] || fail "計算実行 showed a message ($(count_windows) windows)"
+# On past the plot to 保存.
+tap Tab; tap Tab
+xdotool keydown Return; sleep 1.5
+[ "$(records)" -eq 0 ] || fail "saved while Enter was still down"
+xdotool keyup Return
+wait_for eval '[ "$(count_windows)" -eq 3 ]' || fail "no confirmation over the dialog"
+sleep 0.3
+[ "$(records)" -eq 1 ] || fail "$(records) records from one press"
+tap Return
+wait_for dialog_active || fail "the dialog did not get the focus back (active: $(active_title))"
+[ "$(records)" -eq 1 ] || fail "another record after the confirmation"
+report=$(iconv -f CP932 -t UTF-8 "$work/bin/sp-dbase.txt" | tr -d '\r' | sed -n 2,3p)
+[ "$report" = "$(printf '内径計測ﾃﾞｰﾀー  多点測定\n測定点数:3')" ] ||
+  fail "the record begins: $report"
+say "held Enter on 保存: $(records) record"
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]
