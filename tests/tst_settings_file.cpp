@@ -81,6 +81,33 @@ class SettingsFileTest : public QObject {
         QCOMPARE(read.lines[12], QStringLiteral("起動の際はこのﾃﾞｰﾀを読み込んで起動します。"));
     }
 
+    // A settings file is a few hundred bytes; one of a mebibyte (1,048,576
+    // bytes) is still read, one byte more is taken for damaged and the
+    // defaults are used, the file left alone.
+    void size_limit_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("x1");
+        QTest::newRow("exactly 1 MiB: read") << 1048576 << false << "7";
+        QTest::newRow("1 MiB and one byte: defaults") << 1048577 << true << "";
+    }
+    void size_limit() {
+        QFETCH(int, size);
+        QFETCH(bool, damaged);
+        QFETCH(QString, x1);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes = "7\r\n";
+        bytes += QByteArray(size - bytes.size() - 2, ' ') + "\r\n";
+        QCOMPARE(bytes.size(), size);
+        QVERIFY(write_bytes(settings_path(dir.path()), bytes));
+        const auto read = read_settings_lines(fs, dir.path());
+        QVERIFY(!read.error);
+        QCOMPARE(read.damaged, damaged);
+        QCOMPARE(read.lines.value(0), x1);
+        QCOMPARE(read_bytes(settings_path(dir.path())).size(), size);
+    }
+
     void written_file_is_code_page_932_with_cr_lf() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
