@@ -13,6 +13,7 @@
 #include "ui/control_table.h"
 #include "ui/input_limits.h"
 #include "ui/japanese_font.h"
+#include "ui/key_repeat_guard.h"
 #include "ui/locked_save.h"
 #include "ui/message_presenter.h"
 #include "ui/report_box.h"
@@ -258,22 +259,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Enter presses the focused push button, as Space does: down when the
     // key goes down, clicked when it comes up, so that a held key acts once,
     // after it is let go. None of the buttons is a default button.
+    if (press_button_with_enter(watched, event))
+        return true;
     const bool press = event->type() == QEvent::KeyPress;
-    if (press || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            if (!key->isAutoRepeat()) {
-                if (press) {
-                    button->setDown(true);
-                } else if (button->isDown()) {
-                    button->setDown(false);
-                    button->click();
-                }
-            }
-            return true;
-        }
-    }
     if (press || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -5,6 +5,7 @@
 #include "ui/multi_point_dialog.h"
 
 #include "ui/deviation_plot.h"
+#include "ui/key_repeat_guard.h"
 #include "ui/message_presenter.h"
 #include "ui/point_table.h"
 
@@ -147,24 +148,10 @@ QLabel* MultiPointDialog::add_result_row(QFormLayout* form, const QString& capti
 }
 
 bool MultiPointDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused button as Space does: down when the key goes
-    // down, clicked when it comes up, once however long it is held.
-    auto* button = qobject_cast<QPushButton*>(watched);
-    const bool press = event->type() == QEvent::KeyPress;
-    if (button && (press || event->type() == QEvent::KeyRelease)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!key->isAutoRepeat()) {
-                if (press) {
-                    button->setDown(true);
-                } else if (button->isDown()) {
-                    button->setDown(false);
-                    button->click();
-                }
-            }
-            return true;
-        }
-    }
+    // Enter presses the focused button as Space does, once however long it
+    // is held.
+    if (press_button_with_enter(watched, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
