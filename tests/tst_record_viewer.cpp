@@ -7,6 +7,7 @@
 #include "platform/process_launcher.h"
 #include "storage/record_file.h"
 #include "tests/support/event_loop_watch.h"
+#include "tests/support/process_running_posix.h"
 #include "tests/support/save_times.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
@@ -62,15 +63,6 @@ QString start_and_wait(ProcessLauncher& launcher, const QString& program) {
     if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
         return QStringLiteral("no answer within 10 s");
     return *answer;
-}
-
-// Whether `pid` still runs: a zombie waiting for its new parent does not.
-bool running(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return ::kill(pid, 0) == 0;
-    const QByteArray fields = stat.readAll();
-    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 QStringList split_log(const QByteArray& log) {

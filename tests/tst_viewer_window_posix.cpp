@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "storage/record_file.h"
+#include "tests/support/process_running_posix.h"
 #include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
@@ -24,18 +25,7 @@
 
 using namespace varnelo;
 
-namespace {
-
-// Whether `pid` still runs: a zombie waiting for its parent does not.
-bool running(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return ::kill(pid, 0) == 0;
-    const QByteArray fields = stat.readAll();
-    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
-}
-
-} // namespace
+namespace {} // namespace
 
 class ViewerWindowTest : public QObject {
     Q_OBJECT
