@@ -13,6 +13,8 @@
 # the application object is built, and a platform theme, which Qt loads
 # while it is being built (QT_QPA_PLATFORMTHEME names it). A control run
 # that names their folder in QT_PLUGIN_PATH shows that both are loaded.
+# With /proc or without, the program finds its own folder: the settings file
+# is made there, unless the folder's name is not valid text.
 #   planted_plugin.sh PROGRAM IMAGE_FORMAT_PLUGIN THEME_PLUGIN
 # Root is needed for the runs without /proc: outside CI they are skipped
 # without it, under CI=true that fails.
@@ -70,6 +72,7 @@ run() {
       sleep 0.5
       kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
       if [ -e "$marker" ]; then loaded=$(sort "$marker" | tr '\n' ' '); fi
+      if [ -e "${settings[0]}" ]; then made_in=program; else made_in=user; fi
       return
     fi
     sleep 0.1
@@ -100,6 +103,12 @@ for proc in "${proc_states[@]}"; do
       failures=$((failures + 1))
     else
       echo "ok: /proc $proc, folder $shown: not loaded"
+    fi
+    # Without /proc too the program finds its own folder, and keeps its
+    # files there when the name survives being read as text.
+    if [ "$name" != $'a\xffb' ] && [ "$made_in" != program ]; then
+      echo "FAIL: /proc $proc, folder $shown: the settings file was made in the per-user folder"
+      failures=$((failures + 1))
     fi
   done
   # The control: the same plugins, named by the user, are loaded.

@@ -78,6 +78,11 @@ class TipCalibrationTest : public QObject {
         QTest::newRow("a tenth of the typed tip needs no confirmation")
             << calibration({"-6.7", "0", "6.7", "0", "0", "6.7"}, ring, "20", "6")
             << QStringLiteral("13.4") << QStringLiteral("6.6") << QStringLiteral("0.6") << false;
+        // 30 - 19 = 11 against 10: the change and the tenth are both 1 to
+        // the last bit, where 6.6 - 6 falls just short of 0.1 × 6.
+        QTest::newRow("exactly a tenth, to the last bit, needs no confirmation")
+            << calibration({"-9.5", "0", "9.5", "0", "0", "9.5"}, ring, "30", "10")
+            << QStringLiteral("19") << QStringLiteral("11") << QStringLiteral("1") << false;
         QTest::newRow("more than a tenth is confirmed")
             << calibration({"-6.7", "0", "6.7", "0", "0", "6.7"}, ring, "20", "5.99")
             << QStringLiteral("13.4") << QStringLiteral("6.6") << QStringLiteral("0.61") << true;
