@@ -90,24 +90,33 @@ class RecordFileTest : public QObject {
     void cr_at_a_piece_boundary_data() {
         QTest::addColumn<char>("after_cr");
         QTest::addColumn<QByteArray>("expected_middle");
-        QTest::newRow("CR LF split across pieces stays CR LF") << '\n' << QByteArray("\r\n");
-        QTest::newRow("lone CR at piece end becomes CR LF") << 'x' << QByteArray("\r\nx");
+        QTest::addColumn<QByteArray>("rest");
+        const QByteArray more_lines = QByteArray(100, 'b') + "\r\n";
+        QTest::newRow("CR LF split across pieces stays CR LF") << '\n'
+                                                               << QByteArray("\r\n") << more_lines;
+        QTest::newRow("lone CR at piece end becomes CR LF")
+            << 'x' << QByteArray("\r\nx") << more_lines;
+        // The last piece is the LF alone: the file already ends its last
+        // line, and gets no empty line after it.
+        QTest::newRow("CR LF split across the last two pieces ends the file once")
+            << '\n'
+            << QByteArray("\r\n") << QByteArray();
     }
     void cr_at_a_piece_boundary() {
         QFETCH(char, after_cr);
         QFETCH(QByteArray, expected_middle);
+        QFETCH(QByteArray, rest);
         for (qsizetype cr_at :
              {record_copy_chunk_size - 1, record_copy_chunk_size, 2 * record_copy_chunk_size - 1}) {
             QByteArray old(cr_at, 'a');
             old += '\r';
             old += after_cr;
-            old += QByteArray(100, 'b') + "\r\n";
+            old += rest;
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             QVERIFY(write_bytes(record_path(dir.path()), old));
             QVERIFY(!append_record(fs, dir.path(), QStringLiteral("R"), save_time));
-            const QByteArray expected_old =
-                QByteArray(cr_at, 'a') + expected_middle + QByteArray(100, 'b') + "\r\n";
+            const QByteArray expected_old = QByteArray(cr_at, 'a') + expected_middle + rest;
             QCOMPARE(read_bytes(record_path(dir.path())),
                      "2026/12/12 9:05:07\r\nR\r\n\r\n" + expected_old);
         }
