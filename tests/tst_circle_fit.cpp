@@ -96,6 +96,18 @@ class CircleFitTest : public QObject {
         QVERIFY(std::fabs(fit.least_squares.r - 4.7142) < 5e-5);
     }
 
+    // A stray point typed where the algebraic fit puts its centre, (-8, 0)
+    // here: its distance to the guess is 0 and has no direction, and the
+    // fit must still go on to the geometric minimum (found by Newton's
+    // method on the cost's gradient at 40 digits, outside the program).
+    void a_point_on_the_starting_guess_does_not_stop_the_fit() {
+        const CircleFit fit = fitted({{-8, 0}, {-7, 7}, {-7, -7}, {-4, 3}, {-4, -3}});
+        QVERIFY2(std::fabs(fit.least_squares.cx - -5.521657) < 5e-6,
+                 qPrintable(QString::number(fit.least_squares.cx, 'g', 15)));
+        QVERIFY(std::fabs(fit.least_squares.cy) < 5e-6);
+        QVERIFY(std::fabs(fit.least_squares.r - 4.702967) < 5e-6);
+    }
+
     // Seeded random sets of 6 to 30 points, radial noise up to `noise` of
     // the radius (from a ten-thousandth up).
     void minimum_zone_matches_an_exhaustive_search_data() {
