@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -65,6 +68,7 @@ class TestDeviationPlot : public QObject {
     void zone_circles_follow_an_offset_zone_centre();
     void svg_holds_every_shape_and_escapes_texts();
     void saved_and_copied_pictures();
+    void menu_key_and_c_copy_the_picture();
     void colours_read_on_either_theme();
 };
 
@@ -177,6 +181,32 @@ void TestDeviationPlot::saved_and_copied_pictures() {
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied && copied->hasImage());
     QVERIFY(copied->data(u"image/svg+xml"_qs).contains("偏差の倍率"));
+}
+
+// The menu key on the plot opens its menu; C there copies the picture.
+void TestDeviationPlot::menu_key_and_c_copy_the_picture() {
+    DeviationPlot plot;
+    plot.show_profile(four_point_profile(), {u"1 行目"_qs});
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QApplication::clipboard()->clear();
+    QStringList offered;
+    // The menu runs an event loop of its own: it is read and answered there.
+    QTimer::singleShot(0, &plot, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            offered << action->text();
+        QTest::keyClick(menu, Qt::Key_C);
+    });
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              plot.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&plot, &request);
+    QCOMPARE(offered, (QStringList{u"図をコピー(&C)"_qs, u"PNG 画像として保存(&P)..."_qs,
+                                   u"SVG 画像として保存(&S)..."_qs}));
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasImage());
 }
 
 void TestDeviationPlot::colours_read_on_either_theme() {
