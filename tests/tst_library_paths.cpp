@@ -40,6 +40,17 @@ class LibraryPathsTest : public QObject {
                  QDir(QCoreApplication::applicationDirPath()).canonicalPath());
     }
 
+    // The same again over memory that held slashes: the name read into it
+    // ends where the name does.
+    void program_directory_is_found_over_dirty_memory() {
+        for (int i = 0; i < 8; ++i) {
+            QByteArray dirt(4096, '/');
+            QVERIFY(dirt.endsWith('/'));
+        }
+        QCOMPARE(varnelo::executable_directory(),
+                 QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    }
+
     // The user's own plugin directory stays searched; the program's own
     // directory is not.
     void only_the_users_and_the_installed_plugins_are_searched() {
