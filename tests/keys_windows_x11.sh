@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Varnelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Runs the Windows key suite (tst_keys_windows.exe) under Wine with windows
+# on an X server of its own: Xvfb with its key repeat, openbox, another
+# program to switch to (xmessage), and xdotool, which the suite starts to
+# press keys on the server's keyboard.
+#   keys_windows_x11.sh SUITE WINE [ARGUMENTS...]
+# Uses the Wine prefix in WINEPREFIX and waits until no other program runs
+# in it: Wine's desktop keeps the display of the program that started it,
+# and the other suites run without one. Skips (77) without Xvfb, openbox,
+# xdotool or xmessage; with CI=true it fails instead. VARNELO_X_DISPLAY_FROM
+# picks the first display number tried (91).
+set -euo pipefail
+suite=$1 wine=$2
+shift 2
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xmessage:x11-utils; do
+  if ! command -v "${tool%:*}" >/dev/null; then
+    if [ "${CI:-}" = true ]; then
+      echo "FAIL: ${tool%:*} is not installed (Debian package ${tool#*:}), and CI runs every test"
+      exit 1
+    fi
+    echo "SKIP: ${tool%:*} is not installed (Debian package ${tool#*:})"
+    exit 77
+  fi
+done
+wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+
+pids=()
+end_session() {
+  # Wine's desktop ends with the suite; only then the display goes.
+  timeout 30 "$wineserver" -w 2>/dev/null || "$wineserver" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap end_session EXIT
+
+display=
+first=${VARNELO_X_DISPLAY_FROM:-91}
+for n in $(seq "$first" $((first + 49))); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+# The other program, in a corner where the suite's windows do not cover it.
+xmessage -name varnelo-other-program -geometry +900+800 'another program' >/dev/null 2>&1 &
+pids+=($!)
+xdotool search --sync --classname varnelo-other-program >/dev/null
+
+timeout 30 "$wineserver" -w 2>/dev/null || true
+# The suite starts xdotool by this name, as Wine sees the file.
+export VARNELO_XDOTOOL="Z:$(command -v xdotool | tr / '\\')"
+"$wine" "$suite" "$@"

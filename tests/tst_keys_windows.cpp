@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// One key press, one action, on Windows' own key path: real keys on the
+// window main() builds, on Qt's windows platform, with the application set
+// up as main() sets it up (the key guard among it).
+//
+// Run under Wine on an X server (tests/keys_windows_x11.sh). The keys come
+// from the X server's keyboard, pressed through XTest by xdotool, which Wine
+// starts as it starts any program. Wine's X11 driver turns them into the
+// WM_KEYDOWN and WM_KEYUP messages a keyboard driver gives, with the repeat
+// bit of the server's own key repeat, and keeps GetKeyState and
+// GetAsyncKeyState by them. Keys injected with SendInput would reach the
+// same messages, but the X server never sees them: whenever the focus moves
+// (a message box closing, another program) Wine takes the key state from the
+// X server again and the "held" key is up, so a key held across a focus
+// change could not be tested with them.
+
+#include "tests/support/window_fixture.h"
+#include "ui/application_setup.h"
+#include "ui/message_presenter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+using namespace varnelo;
+
+namespace {
+
+QStringList settings_with(const QStringList& inputs) {
+    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
+                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
+                                QStringLiteral("description"), QStringLiteral("note")};
+}
+
+const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
+const QStringList empty{"", "", "", "", "", "", ""};
+
+QStringList texts(const FormControls& w) {
+    QStringList all;
+    for (QLineEdit* box : w.Text1)
+        all << box->text();
+    return all;
+}
+
+// What Wine's key state says, for the test's own waiting only.
+bool key_down(WORD key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+// Starts `xdotool ARGUMENTS` on the X server the program's windows are on,
+// found by the name keys_windows_x11.sh gives. Wine does not wait for a Unix
+// program, so the caller waits for what the keys do.
+bool xdotool(const QString& arguments) {
+    const QString program = qEnvironmentVariable("VARNELO_XDOTOOL");
+    if (program.isEmpty())
+        return false;
+    std::wstring command = (program + QLatin1Char(' ') + arguments).toStdWString();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return false;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return true;
+}
+
+// A key as a hand gives it on the X server's keyboard: `name` is its X key
+// name, `key` its virtual key, by which the test sees it arrive.
+struct Key {
+    const char* name;
+    WORD key;
+};
+const Key enter{"Return", VK_RETURN};
+const Key space{"space", VK_SPACE};
+const Key escape{"Escape", VK_ESCAPE};
+
+// Down, and back once the program has seen it go down.
+[[nodiscard]] bool press(Key k) {
+    return xdotool(QStringLiteral("keydown ") + k.name) &&
+           QTest::qWaitFor([k] { return key_down(k.key); }, 5000);
+}
+[[nodiscard]] bool let_go(Key k) {
+    return xdotool(QStringLiteral("keyup ") + k.name) &&
+           QTest::qWaitFor([k] { return !key_down(k.key); }, 5000);
+}
+// A press as a person makes it: down, about 100 ms, up.
+[[nodiscard]] bool tap(Key k) {
+    if (!press(k))
+        return false;
+    QTest::qWait(100);
+    return let_go(k);
+}
+// Down for `ms`: the X server repeats a key held longer than 660 ms, 25
+// times a second, and Windows marks each repeat's WM_KEYDOWN.
+[[nodiscard]] bool hold(Key k, int ms) {
+    if (!press(k))
+        return false;
+    QTest::qWait(ms);
+    return let_go(k);
+}
+
+// Counts the key events the program receives, whoever takes them: that the
+// keys came at all, and repeated where they were held.
+struct KeyEventCounter : QObject {
+    KeyEventCounter() { qApp->installEventFilter(this); }
+    int presses = 0, repeats = 0, releases = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWindowType())
+            return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (press || event->type() == QEvent::KeyRelease) {
+            const bool repeat = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+            presses += press && !repeat;
+            repeats += press && repeat;
+            releases += !press && !repeat;
+        }
+        return false;
+    }
+};
+
+// The X window Wine's X11 driver made for a top-level window.
+QString x_window(QWidget* window) {
+    return QString::number(quintptr(GetPropW(HWND(window->winId()), L"__wine_x11_whole_window")));
+}
+
+// The message a start with empty inputs shows, as a box of the program's
+// over the window, open and not blocking the test.
+std::unique_ptr<QMessageBox> open_start_message(WindowFixture& f) {
+    if (f.messages.shown.empty())
+        return nullptr;
+    auto box = make_message_box(f.messages.shown.front().message, f.window);
+    box->open();
+    if (!QTest::qWaitForWindowActive(box.get()))
+        return nullptr;
+    return box;
+}
+
+} // namespace
+
+class KeysWindowsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariable("VARNELO_XDOTOOL").isEmpty(),
+                 "run by tests/keys_windows_x11.sh, which names xdotool");
+        configure_application();
+    }
+
+    // A key held on a button acts once, when the key comes up; held on a
+    // message box's button with a second box after it (as a start shows
+    // its messages), it closes the first box only. Each row holds the key
+    // past the keyboard's repeat.
+    void a_held_key_acts_once_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("on");
+        QTest::newRow("Space on 計算実行") << QStringLiteral("space") << QStringLiteral("button");
+        QTest::newRow("Enter on 計算実行") << QStringLiteral("Return") << QStringLiteral("button");
+        QTest::newRow("Enter on the first of two message boxes")
+            << QStringLiteral("Return") << QStringLiteral("boxes");
+        QTest::newRow("Esc on the first of two message boxes")
+            << QStringLiteral("Escape") << QStringLiteral("boxes");
+    }
+    void a_held_key_acts_once() {
+        QFETCH(QString, key);
+        QFETCH(QString, on);
+        const Key k = key == QLatin1String("space")    ? space
+                      : key == QLatin1String("Escape") ? escape
+                                                       : enter;
+        WindowFixture f(settings_with(on == QLatin1String("boxes") ? empty : circle));
+        QVERIFY(f.load_and_show());
+        if (on == QLatin1String("button")) {
+            QPushButton* calculate = f.ui.Command1;
+            calculate->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), calculate);
+            const QSignalSpy clicked(calculate, &QPushButton::clicked);
+            KeyEventCounter keys;
+            QVERIFY(press(k));
+            QTest::qWait(1000);
+            QCOMPARE(clicked.count(), 0);
+            QVERIFY(let_go(k));
+            QTRY_COMPARE(clicked.count(), 1);
+            QVERIFY2(keys.repeats >= 5, qPrintable(QString::number(keys.repeats)));
+            QVERIFY(tap(k));
+            QTRY_COMPARE(clicked.count(), 2);
+            return;
+        }
+        const auto first = open_start_message(f);
+        QVERIFY(first);
+        const auto second = make_message_box(f.messages.shown.front().message, f.window);
+        connect(first.get(), &QDialog::finished, second.get(), &QDialog::open);
+        KeyEventCounter keys;
+        QVERIFY(hold(k, 1000));
+        QTRY_VERIFY(!first->isVisible());
+        QVERIFY2(keys.repeats >= 5, qPrintable(QString::number(keys.repeats)));
+        QVERIFY(QTest::qWaitForWindowActive(second.get()));
+        QTest::qWait(200); // repeats still on their way would come now
+        QVERIFY(second->isVisible());
+        QVERIFY(tap(k));
+        QTRY_VERIFY(!second->isVisible());
+    }
+
+    // A message box over the window, the focus in x1 behind it, closed by
+    // Enter's press: the release comes to the window but moves nothing,
+    // tapped or held past the keyboard's repeat. The next digit lands in x1.
+    void enter_that_closed_a_message_box_moves_nothing_data() {
+        QTest::addColumn<int>("held_ms");
+        QTest::newRow("tapped") << 100;
+        QTest::newRow("held") << 1000;
+    }
+    void enter_that_closed_a_message_box_moves_nothing() {
+        QFETCH(int, held_ms);
+        WindowFixture f(settings_with(empty));
+        QVERIFY(f.load_and_show());
+        f.ui.Text1[0]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        const auto box = open_start_message(f);
+        QVERIFY(box);
+
+        KeyEventCounter keys;
+        QVERIFY(press(enter));
+        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTest::qWait(held_ms);
+        QVERIFY(let_go(enter));
+        QTRY_COMPARE(keys.releases, 1);
+        QTest::qWait(100); // a move of the focus would show by now
+
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        QCOMPARE(texts(f.ui), empty);
+        QVERIFY(tap({"5", '5'}));
+        QTRY_COMPARE(f.ui.Text1[0]->text(), QStringLiteral("5"));
+        QCOMPARE(f.ui.Text1[1]->text(), QString());
+    }
+
+    // Enter pressed on 計算実行, the operator switches to another program
+    // while it is down and lets it go there: this program never gets the
+    // release. Back in the window, the next press of Enter calculates, once.
+    void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        QPushButton* calculate = f.ui.Command1;
+        calculate->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), calculate);
+        const QSignalSpy clicked(calculate, &QPushButton::clicked);
+
+        KeyEventCounter keys;
+        QVERIFY(press(enter));
+        QVERIFY(xdotool(QStringLiteral("search --sync --classname varnelo-other-program "
+                                       "windowactivate --sync")));
+        QTRY_VERIFY(!QApplication::activeWindow());
+        // Let go there, then back: one xdotool, so in this order.
+        QVERIFY(
+            xdotool(QStringLiteral("keyup Return windowactivate --sync ") + x_window(f.window)));
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTRY_VERIFY(!key_down(VK_RETURN));
+        QCOMPARE(keys.releases, 0);
+        QTRY_COMPARE(QApplication::focusWidget(), calculate);
+        QCOMPARE(clicked.count(), 0);
+
+        QVERIFY(tap(enter));
+        QTRY_COMPARE(clicked.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(clicked.count(), 1);
+    }
+};
+
+QTEST_MAIN(KeysWindowsTest)
+#include "tst_keys_windows.moc"
