@@ -213,33 +213,52 @@ class KeysWindowsTest : public QObject {
     }
 
     // A message box over the window, the focus in x1 behind it, closed by
-    // Enter's press: the release comes to the window but moves nothing,
-    // tapped or held past the keyboard's repeat. The next digit lands in x1.
+    // Enter's press; then the same box again (the program's next message),
+    // closed by a tap. Let go once the window is active again, the release
+    // comes to the window but moves nothing, tapped or held past the
+    // keyboard's repeat. Let go as soon as a hand does, the release may come
+    // while no window of the program is active and never arrive: the next
+    // box still closes on Enter. The next digit lands in x1.
     void enter_that_closed_a_message_box_moves_nothing_data() {
         QTest::addColumn<int>("held_ms");
-        QTest::newRow("tapped") << 100;
-        QTest::newRow("held") << 1000;
+        QTest::addColumn<bool>("released_in_window");
+        QTest::newRow("tapped, let go in the window") << 100 << true;
+        QTest::newRow("held, let go in the window") << 1000 << true;
+        QTest::newRow("tapped as a hand taps") << 100 << false;
     }
     void enter_that_closed_a_message_box_moves_nothing() {
         QFETCH(int, held_ms);
+        QFETCH(bool, released_in_window);
         WindowFixture f(settings_with(empty));
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        const auto box = open_start_message(f);
+        auto box = open_start_message(f);
         QVERIFY(box);
 
         KeyEventCounter keys;
         QVERIFY(press(enter));
-        QTRY_VERIFY(!box->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        if (released_in_window) {
+            QTRY_VERIFY(!box->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(f.window));
+        }
         QTest::qWait(held_ms);
         QVERIFY(let_go(enter));
-        QTRY_COMPARE(keys.releases, 1);
+        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        if (released_in_window)
+            QTRY_COMPARE(keys.releases, 1);
         QTest::qWait(100); // a move of the focus would show by now
-
         QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
         QCOMPARE(texts(f.ui), empty);
+
+        box = open_start_message(f);
+        QVERIFY(box);
+        QVERIFY(tap(enter));
+        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
         QVERIFY(tap({"5", '5'}));
         QTRY_COMPARE(f.ui.Text1[0]->text(), QStringLiteral("5"));
         QCOMPARE(f.ui.Text1[1]->text(), QString());
