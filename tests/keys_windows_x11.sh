@@ -30,12 +30,14 @@ done
 wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 
+work=$(mktemp -d)
 pids=()
 end_session() {
   # Wine's desktop ends with the suite; only then the display goes.
   timeout 30 "$wineserver" -w 2>/dev/null || "$wineserver" -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  rm -rf "$work"
 }
 trap end_session EXIT
 
@@ -58,7 +60,22 @@ xmessage -name varnelo-other-program -geometry +900+800 'another program' >/dev/
 pids+=($!)
 xdotool search --sync --classname varnelo-other-program >/dev/null
 
-timeout 30 "$wineserver" -w 2>/dev/null || true
-# The suite starts xdotool by this name, as Wine sees the file.
-export VARNELO_XDOTOOL="Z:$(command -v xdotool | tr / '\\')"
+# The suite presses keys through this script: xdotool, then its exit status
+# in a file the suite waits for (Wine does not wait for a Unix program).
+cat >"$work/xdotool" <<'SCRIPT'
+#!/bin/sh
+# xdotool STATUS-FILE ARGUMENTS...
+status=$1
+shift
+xdotool "$@"
+echo $? >"$status.part" && mv "$status.part" "$status"
+SCRIPT
+chmod +x "$work/xdotool"
+mkdir "$work/status"
+export VARNELO_XDOTOOL=$work/xdotool VARNELO_XDOTOOL_STATUS=$work/status
+
+if ! timeout 60 "$wineserver" -w 2>/dev/null; then
+  echo "FAIL: other programs still run in the Wine prefix ${WINEPREFIX:-~/.wine}"
+  exit 1
+fi
 "$wine" "$suite" "$@"

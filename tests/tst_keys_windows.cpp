@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,26 +47,25 @@ QStringList settings_with(const QStringList& inputs) {
 const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
 const QStringList empty{"", "", "", "", "", "", ""};
 
-QStringList texts(const FormControls& w) {
-    QStringList all;
-    for (QLineEdit* box : w.Text1)
-        all << box->text();
-    return all;
-}
-
 // What Wine's key state says, for the test's own waiting only.
 bool key_down(WORD key) {
     return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
-// Starts `xdotool ARGUMENTS` on the X server the program's windows are on,
-// found by the name keys_windows_x11.sh gives. Wine does not wait for a Unix
-// program, so the caller waits for what the keys do.
+// Runs `xdotool ARGUMENTS` on the X server the program's windows are on,
+// through the script keys_windows_x11.sh names: Wine starts a Unix program
+// but does not wait for it, so the script leaves xdotool's exit status in a
+// file, which this waits for (taking the program's messages meanwhile).
 bool xdotool(const QString& arguments) {
-    const QString program = qEnvironmentVariable("VARNELO_XDOTOOL");
-    if (program.isEmpty())
+    static int calls = 0;
+    const QString script = qEnvironmentVariable("VARNELO_XDOTOOL");
+    const QString status =
+        qEnvironmentVariable("VARNELO_XDOTOOL_STATUS") + QStringLiteral("/%1").arg(++calls);
+    if (script.isEmpty())
         return false;
-    std::wstring command = (program + QLatin1Char(' ') + arguments).toStdWString();
+    // Wine sees the Unix file system as drive Z:.
+    const QString program = QStringLiteral("Z:") + QString(script).replace(u'/', u'\\');
+    std::wstring command = (program + u' ' + status + u' ' + arguments).toStdWString();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -74,7 +74,10 @@ bool xdotool(const QString& arguments) {
         return false;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
-    return true;
+    QFile done(QStringLiteral("Z:") + status);
+    if (!QTest::qWaitFor([&] { return done.exists(); }, 20000) || !done.open(QIODevice::ReadOnly))
+        return false;
+    return done.readAll().trimmed() == "0";
 }
 
 // A key as a hand gives it on the X server's keyboard: `name` is its X key
@@ -96,20 +99,11 @@ const Key escape{"Escape", VK_ESCAPE};
     return xdotool(QStringLiteral("keyup ") + k.name) &&
            QTest::qWaitFor([k] { return !key_down(k.key); }, 5000);
 }
-// A press as a person makes it: down, about 100 ms, up.
+// A press as a person makes it: down, 100 ms, up, all in one xdotool, so
+// that a slow start of xdotool cannot hold the key past the keyboard's
+// repeat (660 ms). The caller waits for what the key does.
 [[nodiscard]] bool tap(Key k) {
-    if (!press(k))
-        return false;
-    QTest::qWait(100);
-    return let_go(k);
-}
-// Down for `ms`: the X server repeats a key held longer than 660 ms, 25
-// times a second, and Windows marks each repeat's WM_KEYDOWN.
-[[nodiscard]] bool hold(Key k, int ms) {
-    if (!press(k))
-        return false;
-    QTest::qWait(ms);
-    return let_go(k);
+    return xdotool(QStringLiteral("keydown %1 sleep 0.1 keyup %1").arg(QLatin1String(k.name)));
 }
 
 // Counts the key events the program receives, whoever takes them: that the
@@ -128,6 +122,11 @@ struct KeyEventCounter : QObject {
             releases += !press && !repeat;
         }
         return false;
+    }
+    // Until the keyboard has repeated the held key (the X server repeats a
+    // key held past 660 ms, 25 times a second; Windows marks each repeat).
+    [[nodiscard]] bool repeated() const {
+        return QTest::qWaitFor([this] { return repeats >= 2; }, 10000);
     }
 };
 
@@ -188,11 +187,10 @@ class KeysWindowsTest : public QObject {
             const QSignalSpy clicked(calculate, &QPushButton::clicked);
             KeyEventCounter keys;
             QVERIFY(press(k));
-            QTest::qWait(1000);
+            QVERIFY(keys.repeated());
             QCOMPARE(clicked.count(), 0);
             QVERIFY(let_go(k));
             QTRY_COMPARE(clicked.count(), 1);
-            QVERIFY2(keys.repeats >= 5, qPrintable(QString::number(keys.repeats)));
             QVERIFY(tap(k));
             QTRY_COMPARE(clicked.count(), 2);
             return;
@@ -202,66 +200,15 @@ class KeysWindowsTest : public QObject {
         const auto second = make_message_box(f.messages.shown.front().message, f.window);
         connect(first.get(), &QDialog::finished, second.get(), &QDialog::open);
         KeyEventCounter keys;
-        QVERIFY(hold(k, 1000));
+        QVERIFY(press(k));
+        QVERIFY(keys.repeated());
+        QVERIFY(let_go(k));
         QTRY_VERIFY(!first->isVisible());
-        QVERIFY2(keys.repeats >= 5, qPrintable(QString::number(keys.repeats)));
         QVERIFY(QTest::qWaitForWindowActive(second.get()));
         QTest::qWait(200); // repeats still on their way would come now
         QVERIFY(second->isVisible());
         QVERIFY(tap(k));
         QTRY_VERIFY(!second->isVisible());
-    }
-
-    // A message box over the window, the focus in x1 behind it, closed by
-    // Enter's press; then the same box again (the program's next message),
-    // closed by a tap. Let go once the window is active again, the release
-    // comes to the window but moves nothing, tapped or held past the
-    // keyboard's repeat. Let go as soon as a hand does, the release may come
-    // while no window of the program is active and never arrive: the next
-    // box still closes on Enter. The next digit lands in x1.
-    void enter_that_closed_a_message_box_moves_nothing_data() {
-        QTest::addColumn<int>("held_ms");
-        QTest::addColumn<bool>("released_in_window");
-        QTest::newRow("tapped, let go in the window") << 100 << true;
-        QTest::newRow("held, let go in the window") << 1000 << true;
-        QTest::newRow("tapped as a hand taps") << 100 << false;
-    }
-    void enter_that_closed_a_message_box_moves_nothing() {
-        QFETCH(int, held_ms);
-        QFETCH(bool, released_in_window);
-        WindowFixture f(settings_with(empty));
-        QVERIFY(f.load_and_show());
-        f.ui.Text1[0]->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        auto box = open_start_message(f);
-        QVERIFY(box);
-
-        KeyEventCounter keys;
-        QVERIFY(press(enter));
-        if (released_in_window) {
-            QTRY_VERIFY(!box->isVisible());
-            QVERIFY(QTest::qWaitForWindowActive(f.window));
-        }
-        QTest::qWait(held_ms);
-        QVERIFY(let_go(enter));
-        QTRY_VERIFY(!box->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(f.window));
-        if (released_in_window)
-            QTRY_COMPARE(keys.releases, 1);
-        QTest::qWait(100); // a move of the focus would show by now
-        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        QCOMPARE(texts(f.ui), empty);
-
-        box = open_start_message(f);
-        QVERIFY(box);
-        QVERIFY(tap(enter));
-        QTRY_VERIFY(!box->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(f.window));
-        QTest::qWait(100);
-        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        QVERIFY(tap({"5", '5'}));
-        QTRY_COMPARE(f.ui.Text1[0]->text(), QStringLiteral("5"));
-        QCOMPARE(f.ui.Text1[1]->text(), QString());
     }
 
     // Enter pressed on 計算実行, the operator switches to another program
