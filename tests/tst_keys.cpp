@@ -195,6 +195,40 @@ class KeysTest : public QObject {
         QCOMPARE(pressed.count(), 1);
     }
 
+    // A message box closed by Enter's press, its release let go before the
+    // window behind is active: no window hears of it, and Qt on Windows,
+    // which marks repeats by the keys it saw go down and not up, gives the
+    // next press of Enter as a repeat (a repeat's release and press with one
+    // time stamp). The window system, asked when the window gets the focus,
+    // says the key is up: that press closes the next box.
+    void a_press_after_a_release_no_window_heard_of_acts() {
+        WindowFixture f(settings_with(circle));
+        QVERIFY(f.load_and_show());
+        HeldKeyboard keyboard;
+        const ValidationMessage message{QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
+                                        QString(), MessageIcon::none};
+        const auto first = make_message_box(message, f.form);
+        first->open();
+        QVERIFY(QTest::qWaitForWindowActive(first.get()));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), first->windowHandle());
+        keyboard.down = true;
+        send_key(first->windowHandle(), QEvent::KeyPress, Qt::Key_Return, 1000);
+        QTRY_VERIFY(!first->isVisible());
+        keyboard.down = false; // let go, and no window told
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), f.window->windowHandle());
+
+        const auto second = make_message_box(message, f.form);
+        second->open();
+        QVERIFY(QTest::qWaitForWindowActive(second.get()));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), second->windowHandle());
+        keyboard.down = true;
+        send_key(second->windowHandle(), QEvent::KeyRelease, Qt::Key_Return, 5000, true);
+        send_key(second->windowHandle(), QEvent::KeyPress, Qt::Key_Return, 5000, true);
+        QTRY_VERIFY(!second->isVisible());
+    }
+
     // Enter moves on when its key comes up in the box that saw it go down;
     // a release in any other box (the focus moved meanwhile, or the press
     // went to no box) moves nothing.

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <utility>
 
 namespace varnelo {
 
@@ -60,6 +61,10 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
         keys_.clear(); // keys let go elsewhere are never reported here
         return false;
     }
+    if (event->type() == QEvent::FocusIn && watched->isWindowType()) {
+        notice_releases_unseen();
+        return false;
+    }
     const bool press = event->type() == QEvent::KeyPress;
     if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWindowType())
         return false;
@@ -76,11 +81,15 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
                   : std::optional<bool>();
     bool repeat = key->isAutoRepeat();
     if (press) {
-        repeat = repeat || state.released_at == key->timestamp() ||
-                 (!down_now.has_value() && state.down);
+        // (Qt on Windows gives such a press as a repeat's release and press.)
+        const bool after_release_unseen = std::exchange(state.let_go_unseen, false);
+        repeat = !after_release_unseen && (repeat || state.released_at == key->timestamp() ||
+                                           (!down_now.has_value() && state.down));
         state.down = true;
-        if (!repeat)
+        if (!repeat) {
             state.pressed_in = watched;
+            state.held = NativeKey{key->nativeScanCode(), key->nativeVirtualKey()};
+        }
         return repeat && !types_text(key->key());
     }
     repeat = repeat || down_now.value_or(false);
@@ -90,9 +99,24 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
         return !types_text(key->key());
     // The operator let go: the release belongs to the window that took the
     // press, and to no other.
+    state.held.reset();
     const bool pressed_here = state.pressed_in == watched;
     state.pressed_in = nullptr;
     return !pressed_here;
+}
+
+void KeyRepeatGuard::notice_releases_unseen() {
+    if (!key_down_)
+        return;
+    for (auto key = keys_.begin(); key != keys_.end(); ++key) {
+        KeyState& state = key.value();
+        if (state.held && key_down_(*state.held) == std::optional<bool>(false)) {
+            state.let_go_unseen = true;
+            state.held.reset();
+            state.pressed_in = nullptr;
+            state.down = false;
+        }
+    }
 }
 
 bool press_button_with_enter(QObject* watched, QEvent* event) {

@@ -27,7 +27,10 @@ namespace varnelo {
 // - a release reaches only the window that took the key's press. A press
 //   that closed a message box (Enter, Esc) or went to a list's pop-up or to
 //   another program leaves its release with no window: it does nothing
-//   where the focus lands afterwards.
+//   where the focus lands afterwards;
+// - a press after such a release is a new press, though it comes marked
+//   as a repeat: Qt on Windows marks repeats by the keys it saw go down and
+//   not yet up, and one whose release it never saw stays "down" for it.
 //
 // Repeats of Enter, Space and Esc are swallowed, so a held key never
 // presses a button, closes a message box or cancels twice, and a key that
@@ -54,7 +57,18 @@ class KeyRepeatGuard final : public QObject {
         std::optional<quint64> released_at;
         // The window that took the press now held; none once it is let go.
         QPointer<QObject> pressed_in;
+        // Pressed here and let go where no window of this program heard of
+        // it, as the window system said when a window got the focus.
+        bool let_go_unseen = false;
+        // The key as the window system named it at the press now held;
+        // none once it is let go.
+        std::optional<NativeKey> held;
     };
+    // A release may reach no window at all (a message box closed by the
+    // press, the window behind not yet active): when a window gets the
+    // focus, a key still held here that the window system says is up was
+    // let go meanwhile.
+    void notice_releases_unseen();
     KeyDownQuery key_down_;
     QHash<int, KeyState> keys_;
 };
