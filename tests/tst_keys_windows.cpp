@@ -47,6 +47,13 @@ QStringList settings_with(const QStringList& inputs) {
 const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
 const QStringList empty{"", "", "", "", "", "", ""};
 
+QStringList texts(const FormControls& w) {
+    QStringList all;
+    for (QLineEdit* box : w.Text1)
+        all << box->text();
+    return all;
+}
+
 // What Wine's key state says, for the test's own waiting only.
 bool key_down(WORD key) {
     return (GetAsyncKeyState(key) & 0x8000) != 0;
@@ -209,6 +216,60 @@ class KeysWindowsTest : public QObject {
         QVERIFY(second->isVisible());
         QVERIFY(tap(k));
         QTRY_VERIFY(!second->isVisible());
+    }
+
+    // A message box over the window, the focus in x1 behind it, closed by
+    // Enter's press; then the same box again (the program's next message),
+    // closed by a tap. Let go once the window is active again, the release
+    // comes to the window but moves nothing, tapped or held past the
+    // keyboard's repeat. Let go as soon as a hand does, the release may come
+    // while no window of the program is active and never arrive: the next
+    // box still closes on Enter. The next digit lands in x1.
+    void enter_that_closed_a_message_box_moves_nothing_data() {
+        QTest::addColumn<bool>("as_a_hand");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("tapped, let go in the window") << false << false;
+        QTest::newRow("held, let go in the window") << false << true;
+        QTest::newRow("tapped as a hand taps") << true << false;
+    }
+    void enter_that_closed_a_message_box_moves_nothing() {
+        QFETCH(bool, as_a_hand);
+        QFETCH(bool, held);
+        WindowFixture f(settings_with(empty));
+        QVERIFY(f.load_and_show());
+        f.ui.Text1[0]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        auto box = open_start_message(f);
+        QVERIFY(box);
+
+        KeyEventCounter keys;
+        if (as_a_hand) {
+            QVERIFY(tap(enter));
+        } else {
+            QVERIFY(press(enter));
+            QTRY_VERIFY(!box->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(f.window));
+            if (held)
+                QVERIFY(keys.repeated());
+            QVERIFY(let_go(enter));
+            QTRY_COMPARE(keys.releases, 1);
+        }
+        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTest::qWait(100); // a move of the focus would show by now
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        QCOMPARE(texts(f.ui), empty);
+
+        box = open_start_message(f);
+        QVERIFY(box);
+        QVERIFY(tap(enter));
+        QTRY_VERIFY(!box->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        QVERIFY(tap({"5", '5'}));
+        QTRY_COMPARE(f.ui.Text1[0]->text(), QStringLiteral("5"));
+        QCOMPARE(f.ui.Text1[1]->text(), QString());
     }
 
     // Enter pressed on 計算実行, the operator switches to another program
