@@ -314,6 +314,24 @@ class RecordViewerTest : public QObject {
         QVERIFY(launcher.runs.isEmpty());
     }
 
+    // The program's folder gone (a network share dropped, a stick pulled):
+    // the window is told why, and no editor is started on nothing.
+    void gone_folder_is_refused() {
+        QString gone;
+        {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            gone = dir.path();
+        }
+        RecordingLauncher launcher;
+        const ViewerOutcome outcome = open_and_wait(launcher, gone);
+        QCOMPARE(outcome.kind, ViewerOutcome::Kind::refused);
+        QCOMPARE(outcome.error.path, record_path(gone));
+        QVERIFY(!outcome.error.reason.isEmpty());
+        QVERIFY(launcher.starts.isEmpty());
+        QVERIFY(launcher.runs.isEmpty());
+    }
+
     void start_failure_names_the_record_file() {
         RecordingLauncher launcher;
         launcher.failure_reason = QStringLiteral("起動できません");
