@@ -6,22 +6,19 @@
 
 # One key press, one action, on a real X server: Enter held down (the
 # server's own key repeat: after 660 ms, 25 a second, so 1.5 s give about
-# 20 repeats) on the save, calculate and exit buttons, with both cores kept
-# busy. Expected every time: one record, one calculation, no exit before the
-# key is let go. Held in the report box, Enter types a line break per repeat.
+# 20 repeats) on the save,
+# calculate and exit buttons, with both cores kept busy while it is down.
+# Expected every time: one record, one calculation, no exit before the key
+# is let go. Held in the report box, Enter types a line break per repeat.
 #   held_keys_x11.sh PROGRAM [TRIES]
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
 # openbox or xdotool.
 set -euo pipefail
 tries=${2:-2}
 . "$(dirname "$0")/x11_session.sh" "$1"
-sh -c 'while :; do :; done' & session_pids+=($!)
-sh -c 'while :; do :; done' & session_pids+=($!)
-
-hold_enter() { xdotool keydown Return; sleep "$1"; }
-release_enter() { xdotool keyup Return; }
-# From x1, where the window starts, `n` Tab presses on.
-tabs() { for _ in $(seq "$1"); do xdotool key Tab; done; sleep 0.1; }
+hold=1.5
+hold_enter() { busy_cores; xdotool keydown Return; sleep "$hold"; }
+release_enter() { xdotool keyup Return; idle_cores; }
 
 # Save (14 Tabs from x1): one record per hold, written when the key comes
 # up, and the confirmation stays until Enter is pressed again. Then the
@@ -32,7 +29,7 @@ start_ready
 tabs 14
 for try in $(seq "$tries"); do
   before=$(records)
-  hold_enter 1.5
+  hold_enter
   [ "$(records)" -eq "$before" ] || fail "save $try: saved while Enter was still down"
   release_enter
   wait_for box_shown || fail "save $try: no confirmation"
@@ -47,15 +44,15 @@ for try in $(seq "$tries"); do
 done
 xdotool key shift+Tab; sleep 0.1
 xdotool key ctrl+a Delete
-hold_enter 1.5; release_enter
+hold_enter; release_enter
 sleep 0.2
 xdotool key Tab; sleep 0.1; tap space
 wait_for box_shown || fail "report: not saved"
 # The newest record is on top: its report is the lines before the first
 # empty line after the time stamp.
 breaks=$(iconv -f CP932 -t UTF-8 "$work/bin/sp-dbase.txt" | tr -d '\r' | sed -n '2,/^Varnelo/p' | grep -c '^$' || true)
-[ "$breaks" -ge 10 ] || fail "report: $breaks line breaks from Enter held 1.5 s"
-say "report: $breaks line breaks from Enter held 1.5 s"
+[ "$breaks" -ge 10 ] || fail "report: $breaks line breaks from Enter held $hold s"
+say "report: $breaks line breaks from Enter held $hold s"
 tap Return
 stop
 
@@ -68,7 +65,7 @@ tap Return
 wait_for main_active || fail "calculate: the window did not get the focus"
 tabs 7
 for try in $(seq "$tries"); do
-  hold_enter 1.5
+  hold_enter
   [ "$(boxes)" -eq 0 ] || fail "calculate $try: calculated while Enter was still down"
   release_enter
   wait_for box_shown || fail "calculate $try: no calculation"
@@ -87,7 +84,7 @@ stop
 write_settings 0 0 10 0 0 10 6
 start_ready
 tabs 8
-hold_enter 1.5
+hold_enter
 kill -0 "$app" 2>/dev/null || fail "exit: ended while Enter was still down"
 release_enter
 wait_for eval '! kill -0 "$app" 2>/dev/null' || fail "exit: did not end after Enter was let go"

@@ -100,7 +100,6 @@ button_rows() {
     say "$1, $key: focus kept"
   done
 }
-tabs() { for _ in $(seq "$1"); do xdotool key "${2:-Tab}"; done; sleep 0.1; }
 buttons() {
 rm -f "$work/bin/sp-dbase.txt"
 write_settings 0 abc 10 0 0 10 6

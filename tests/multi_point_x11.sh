@@ -24,6 +24,7 @@ write_settings 7 -1 2 4 -3 -1 6
 start_ready
 xdotool keydown ctrl+shift+m; sleep 0.1; xdotool keyup ctrl+shift+m
 wait_for dialog_active || fail "Ctrl+Shift+M opened no dialog (active: $(active_title))"
+settle
 # From the table: 選択した行を削除, すべての行を消去, 計算実行.
 for _ in 1 2 3; do tap Tab; done
 tap Return
@@ -31,9 +32,9 @@ sleep 0.3
 [ "$(count_windows)" -eq 2 ] || fail "計算実行 showed a message ($(count_windows) windows)"
 # On past the plot to 保存.
 tap Tab; tap Tab
-xdotool keydown Return; sleep 1.5
+busy_cores; xdotool keydown Return; sleep 1.5
 [ "$(records)" -eq 0 ] || fail "saved while Enter was still down"
-xdotool keyup Return
+xdotool keyup Return; idle_cores
 wait_for eval '[ "$(count_windows)" -eq 3 ]' || fail "no confirmation over the dialog"
 sleep 0.3
 [ "$(records)" -eq 1 ] || fail "$(records) records from one press"

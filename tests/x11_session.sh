@@ -7,8 +7,7 @@
 # (down, about 100 ms, up), and what the program shows and stores.
 #   . x11_session.sh PROGRAM
 # Skips the test (77) without Xvfb, openbox, xdotool or iconv. Ends what it
-# started and removes its folder on exit. VARNELO_X_DISPLAY_FROM picks the
-# first display number tried (91).
+# started and removes its folder on exit.
 
 program=$1
 for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool iconv:libc-bin; do
@@ -28,24 +27,57 @@ end_session() {
 }
 trap end_session EXIT
 
-display=
-first=${VARNELO_X_DISPLAY_FROM:-91}
-for n in $(seq "$first" $((first + 49))); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & session_pids+=($!)
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 & session_pids+=($!)
-# openbox has taken over once it names itself on the root window.
-if command -v xprop >/dev/null; then
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# A display of our own: a number no other server holds, a server that
+# answers, and openbox managing it. On a loaded machine each may take
+# seconds; a server that cannot take its number, or a display that openbox
+# cannot open (another program took the number meanwhile), is given up and
+# the next number tried.
+wm_ready() {
+  if command -v xprop >/dev/null; then
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  else
+    xdotool getactivewindow >/dev/null 2>&1
+  fi
+}
+# wait_up SECONDS PID CONDITION...: CONDITION holds while PID runs.
+wait_up() {
+  local until_time=$((SECONDS + $1)) pid=$2
+  shift 2
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < until_time)); do
+    "$@" && return 0
     sleep 0.05
   done
-else
-  sleep 1
+  kill -0 "$pid" 2>/dev/null && "$@"
+}
+# The server keeps X's own key repeat (after 660 ms, 25 a second): a tap
+# of 100 ms never repeats, even when a loaded machine lets it go late.
+start_display() {
+  local n=$1 xvfb openbox=
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  export DISPLAY=:$n
+  if wait_up 20 "$xvfb" xdotool getmouselocation >/dev/null 2>&1; then
+    openbox >"$work/openbox.log" 2>&1 &
+    openbox=$!
+    if wait_up 20 "$openbox" wm_ready && kill -0 "$xvfb" 2>/dev/null; then
+      session_pids+=("$xvfb" "$openbox")
+      return 0
+    fi
+    kill "$openbox" 2>/dev/null || true
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" ${openbox:+"$openbox"} 2>/dev/null || true
+  return 1
+}
+display_ready=
+for n in $(seq 91 140); do
+  [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
+  if start_display "$n"; then display_ready=yes; break; fi
+done
+if [ -z "$display_ready" ]; then
+  echo "FAIL: no X server with openbox could be started"
+  cat "$work/xvfb.log" "$work/openbox.log" 2>/dev/null
+  exit 1
 fi
 
 mkdir -p "$work/bin" "$work/home"
@@ -59,7 +91,8 @@ session_start=$(date +%s%N)
 say() { echo "[$(( ($(date +%s%N) - session_start) / 100000000 ))ds] $*"; }
 
 wait_for() { # condition command..., up to 10 s
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  local until=$((SECONDS + 10))
+  while ((SECONDS < until)); do "$@" && return 0; sleep 0.02; done
   return 1
 }
 # The program's visible windows: the main window, plus one per message box.
@@ -100,9 +133,27 @@ main_active() {
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_id" ]
 }
 
+# Both cores kept busy while keys are held, so that the program takes its
+# key events late and in bunches, as on a loaded machine.
+busy_pids=()
+busy_cores() {
+  sh -c 'while :; do :; done' & busy_pids+=($!) session_pids+=($!)
+  sh -c 'while :; do :; done' & busy_pids+=($!) session_pids+=($!)
+}
+idle_cores() {
+  kill "${busy_pids[@]}" 2>/dev/null || true
+  wait "${busy_pids[@]}" 2>/dev/null || true
+  busy_pids=()
+}
+# A moment, as a person's first key comes after a window shows: the server
+# makes a window active before the program has taken the focus into it, and
+# a key sent at once may still go to the window before.
+settle() { sleep 0.3; }
 # One press of KEY as a person makes it.
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 type_text() { xdotool type --delay 40 -- "$1"; }
+# `n` presses of KEY (Tab unless named), quickly, to move the focus on.
+tabs() { xdotool key --delay 20 $(printf "${2:-Tab} %.0s" $(seq "$1")); sleep 0.1; }
 
 # The settings file with these lines (seven inputs, then the rest).
 write_settings() {
@@ -129,6 +180,7 @@ start() {
 start_ready() {
   start "$@"
   wait_for main_active || fail "the window did not get the focus ($(boxes) boxes)"
+  settle
 }
 # 終了, clicked with the mouse wherever the focus is; waits for the end.
 click_exit() {
