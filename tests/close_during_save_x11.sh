@@ -24,8 +24,6 @@ trap 'end_holder; end_session' EXIT
 running() { kill -0 "$app" 2>/dev/null; }
 # A message box of that title has the keyboard.
 box_titled() { [ "$(active_title)" = "$1" ]; }
-# A key as a person presses it: down, a moment, up.
-press() { tap "$1"; }
 
 # Starts the program and puts the focus `tabs` Tab presses after x1.
 start_at() {
@@ -44,7 +42,7 @@ hold_lock() {
 # end; its exit status must be 0.
 dismiss_and_expect_the_end() {
   sleep 0.3
-  press Return
+  tap Return
   if ! wait_for eval '! running'; then
     fail "$1: the program did not end after the message"
     kill "$app"; wait "$app" 2>/dev/null || true; app=
@@ -61,9 +59,9 @@ write_settings 0 0 10 0 0 10 6
 rm -f "$work/bin/sp-dbase.txt"
 start_at 14 # Command5
 hold_lock 2.5
-press space
+tap space
 sleep 0.5
-press alt+F4
+tap alt+F4
 sleep 0.5
 running || fail "save: the program ended under the save"
 main_shown || fail "save: the window closed under the save"
@@ -85,9 +83,9 @@ write_settings 0 0 10 0 0 10 6
 before=$(md5sum <"$work/bin/zofspcalc.ini")
 start_at 8 # Command2
 hold_lock 9
-press space
+tap space
 sleep 0.5
-press alt+F4
+tap alt+F4
 sleep 0.5
 running || fail "exit: the program ended under the settings write"
 if wait_for box_titled 'ファイルエラーです'; then
@@ -106,7 +104,7 @@ kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; holder=
 write_settings 0 0 10 0 0 10 6
 start_at 8 # Command2
 hold_lock 1
-press space
+tap space
 if wait_for eval '! running'; then
   status=0; wait "$app" || status=$?; app=
   [ "$status" -eq 0 ] || fail "exit after the wait: exit status $status"

@@ -31,21 +31,7 @@ namespace {
 
 const QString long_value = QStringLiteral("-12345.678901234567890");
 
-// Settings lines: the seven inputs, then the rest as a last session left it.
-QStringList settings_with(const QStringList& inputs) {
-    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
-                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
-                                QStringLiteral("description"), QStringLiteral("note")};
-}
-
 const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
-
-QStringList texts(const FormControls& w) {
-    QStringList all;
-    for (QLineEdit* box : w.Text1)
-        all << box->text();
-    return all;
-}
 
 // A key event as the window system delivers it to a window, with its time
 // stamp; X11 gives Enter scan code 36.
@@ -99,12 +85,12 @@ class KeysTest : public QObject {
     }
     void a_key_that_closed_a_message_box_does_nothing_more() {
         QFETCH(int, key);
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        const QStringList before = texts(f.ui);
+        const QStringList before = f.ui.input_texts();
 
         const auto box =
             make_message_box({QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
@@ -129,7 +115,7 @@ class KeysTest : public QObject {
             send_key(f.window->windowHandle(), QEvent::KeyRelease, key, 1100);
         QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
 
-        QCOMPARE(texts(f.ui), before);
+        QCOMPARE(f.ui.input_texts(), before);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
         QCOMPARE(f.ui.Text1[0]->text(), QStringLiteral("7") + before[0]);
         QVERIFY(f.messages.shown.empty());
@@ -147,7 +133,7 @@ class KeysTest : public QObject {
     void a_release_reaches_only_the_window_of_its_press() {
         QFETCH(QString, pressed_in);
         QFETCH(int, releases_seen);
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         QWidget other;
         other.show();
@@ -171,7 +157,7 @@ class KeysTest : public QObject {
     // by what it saw; back in the window, the next press of Space must
     // still press the button, once.
     void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         KeyRepeatGuard guard{[](NativeKey) { return std::optional<bool>(); }};
         qApp->installEventFilter(&guard);
@@ -202,7 +188,7 @@ class KeysTest : public QObject {
     // time stamp). The window system, asked when the window gets the focus,
     // says the key is up: that press closes the next box.
     void a_press_after_a_release_no_window_heard_of_acts() {
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         const ValidationMessage message{QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
@@ -244,7 +230,7 @@ class KeysTest : public QObject {
         QFETCH(int, pressed_in);
         QFETCH(int, released_in);
         QFETCH(int, focus_after);
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         if (pressed_in >= 0) {
             f.ui.Text1[size_t(pressed_in)]->setFocus();
@@ -270,7 +256,7 @@ class KeysTest : public QObject {
         const size_t to = size_t((from + 1) % 7);
         QStringList inputs = circle;
         inputs[from] = long_value;
-        WindowFixture f(settings_with(inputs));
+        WindowFixture f(settings_with_inputs(inputs));
         QVERIFY(f.load_and_show());
         QLineEdit* left = f.ui.Text1[size_t(from)];
         left->setFocus();
@@ -291,7 +277,7 @@ class KeysTest : public QObject {
     // key's repeats, as X11 delivers them (release and press pairs with one
     // time stamp, the first ones not marked as repeats).
     void enter_held_in_the_report_repeats() {
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         QPlainTextEdit* report = f.ui.Text2;
@@ -320,7 +306,7 @@ class KeysTest : public QObject {
     void a_value_wider_than_its_box_shows_that_it_goes_on() {
         QStringList inputs = circle;
         inputs[0] = long_value;
-        WindowFixture f(settings_with(inputs));
+        WindowFixture f(settings_with_inputs(inputs));
         QVERIFY(f.load_and_show());
         auto* cut = qobject_cast<InputBox*>(f.ui.Text1[0]);
         auto* fitting = qobject_cast<InputBox*>(f.ui.Text1[1]);

@@ -38,21 +38,8 @@ using namespace varnelo;
 
 namespace {
 
-QStringList settings_with(const QStringList& inputs) {
-    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
-                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
-                                QStringLiteral("description"), QStringLiteral("note")};
-}
-
 const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
 const QStringList empty{"", "", "", "", "", "", ""};
-
-QStringList texts(const FormControls& w) {
-    QStringList all;
-    for (QLineEdit* box : w.Text1)
-        all << box->text();
-    return all;
-}
 
 // What Wine's key state says, for the test's own waiting only.
 bool key_down(WORD key) {
@@ -185,7 +172,7 @@ class KeysWindowsTest : public QObject {
         const Key k = key == QLatin1String("space")    ? space
                       : key == QLatin1String("Escape") ? escape
                                                        : enter;
-        WindowFixture f(settings_with(on == QLatin1String("boxes") ? empty : circle));
+        WindowFixture f(settings_with_inputs(on == QLatin1String("boxes") ? empty : circle));
         QVERIFY(f.load_and_show());
         if (on == QLatin1String("button")) {
             QPushButton* calculate = f.ui.Command1;
@@ -235,7 +222,7 @@ class KeysWindowsTest : public QObject {
     void enter_that_closed_a_message_box_moves_nothing() {
         QFETCH(bool, as_a_hand);
         QFETCH(bool, held);
-        WindowFixture f(settings_with(empty));
+        WindowFixture f(settings_with_inputs(empty));
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
@@ -258,7 +245,7 @@ class KeysWindowsTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(f.window));
         QTest::qWait(100); // a move of the focus would show by now
         QCOMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        QCOMPARE(texts(f.ui), empty);
+        QCOMPARE(f.ui.input_texts(), empty);
 
         box = open_start_message(f);
         QVERIFY(box);
@@ -276,7 +263,7 @@ class KeysWindowsTest : public QObject {
     // while it is down and lets it go there: this program never gets the
     // release. Back in the window, the next press of Enter calculates, once.
     void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
-        WindowFixture f(settings_with(circle));
+        WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         QPushButton* calculate = f.ui.Command1;
         calculate->setFocus();

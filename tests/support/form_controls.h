@@ -52,6 +52,14 @@ struct FormControls {
                 form_control<varnelo::ResultLabel>(form, QStringLiteral("Label15(%1)").arg(i));
     }
 
+    // What the seven input boxes hold, x1 to the tip diameter.
+    QStringList input_texts() const {
+        QStringList all;
+        for (QLineEdit* box : Text1)
+            all << box->text();
+        return all;
+    }
+
     std::array<QLineEdit*, 7> Text1{};
     QPlainTextEdit* Text2 = nullptr;
     varnelo::EditableList* Combo1 = nullptr;

@@ -65,6 +65,13 @@ inline QByteArray settings_file_bytes(const QStringList& lines) {
     return bytes;
 }
 
+// Settings lines: the seven inputs, then the rest as a last session left it.
+inline QStringList settings_with_inputs(const QStringList& inputs) {
+    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
+                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
+                                QStringLiteral("description"), QStringLiteral("note")};
+}
+
 // A window over a fresh program directory, with a settings file when
 // `settings` are given.
 struct WindowFixture {
