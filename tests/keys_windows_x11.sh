@@ -12,8 +12,7 @@
 # Uses the Wine prefix in WINEPREFIX and waits until no other program runs
 # in it: Wine's desktop keeps the display of the program that started it,
 # and the other suites run without one. Skips (77) without Xvfb, openbox,
-# xdotool or xmessage; with CI=true it fails instead. VARNELO_X_DISPLAY_FROM
-# picks the first display number tried (91).
+# xdotool or xmessage; with CI=true it fails instead.
 set -euo pipefail
 suite=$1 wine=$2
 shift 2
@@ -31,33 +30,20 @@ wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 
 work=$(mktemp -d)
-pids=()
+session_pids=()
 end_session() {
   # Wine's desktop ends with the suite; only then the display goes.
   timeout 30 "$wineserver" -w 2>/dev/null || "$wineserver" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap end_session EXIT
 
-display=
-first=${VARNELO_X_DISPLAY_FROM:-91}
-for n in $(seq "$first" $((first + 49))); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+. "$(dirname "$0")/x11_display.sh"
 # The other program, in a corner where the suite's windows do not cover it.
 xmessage -name varnelo-other-program -geometry +900+800 'another program' >/dev/null 2>&1 &
-pids+=($!)
+session_pids+=($!)
 xdotool search --sync --classname varnelo-other-program >/dev/null
 
 # The suite presses keys through this script: xdotool, then its exit status
