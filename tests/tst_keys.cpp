@@ -215,6 +215,41 @@ class KeysTest : public QObject {
         QTRY_VERIFY(!second->isVisible());
     }
 
+    // Enter in x1 pressed, let go and pressed again while the window was
+    // busy: the three events come at once, and the first release finds the
+    // key already down again. It is the operator's release, and the second
+    // press another press: the focus moves on twice. Held past the
+    // keyboard's repeat, a repeat's release unmarked and still down is told
+    // by the press with its time stamp: the focus moves on once.
+    void enter_typed_while_the_window_was_busy_acts_once_per_press_data() {
+        QTest::addColumn<quint64>("released_at");
+        QTest::addColumn<quint64>("pressed_again_at");
+        QTest::addColumn<int>("focus_after");
+        QTest::newRow("typed twice") << quint64(1100) << quint64(1200) << 2;
+        QTest::newRow("held, a repeat's release unmarked") << quint64(1700) << quint64(1700) << 1;
+    }
+    void enter_typed_while_the_window_was_busy_acts_once_per_press() {
+        QFETCH(quint64, released_at);
+        QFETCH(quint64, pressed_again_at);
+        QFETCH(int, focus_after);
+        WindowFixture f(settings_with_inputs(circle));
+        QVERIFY(f.load_and_show());
+        f.ui.Text1[0]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+        HeldKeyboard keyboard;
+        QWindow* window = f.window->windowHandle();
+        keyboard.down = true;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, 1000);
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, released_at);
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, pressed_again_at);
+        // Each press moves on when its key comes up, not before.
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[size_t(focus_after - 1)]);
+        keyboard.down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, 3000);
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[size_t(focus_after)]);
+        QCOMPARE(f.ui.input_texts(), circle);
+    }
+
     // Enter moves on when its key comes up in the box that saw it go down;
     // a release in any other box (the focus moved meanwhile, or the press
     // went to no box) moves nothing.

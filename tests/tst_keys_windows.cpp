@@ -50,13 +50,15 @@ bool key_down(WORD key) {
 // through the script keys_windows_x11.sh names: Wine starts a Unix program
 // but does not wait for it, so the script leaves xdotool's exit status in a
 // file, which this waits for (taking the program's messages meanwhile).
-bool xdotool(const QString& arguments) {
+// Starts `xdotool ARGUMENTS` and returns the file in which it leaves its
+// exit status, or an empty name if it could not start.
+QString start_xdotool(const QString& arguments) {
     static int calls = 0;
     const QString script = qEnvironmentVariable("VARNELO_XDOTOOL");
     const QString status =
         qEnvironmentVariable("VARNELO_XDOTOOL_STATUS") + QStringLiteral("/%1").arg(++calls);
     if (script.isEmpty())
-        return false;
+        return {};
     // Wine sees the Unix file system as drive Z:.
     const QString program = QStringLiteral("Z:") + QString(script).replace(u'/', u'\\');
     std::wstring command = (program + u' ' + status + u' ' + arguments).toStdWString();
@@ -65,13 +67,35 @@ bool xdotool(const QString& arguments) {
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
-        return false;
+        return {};
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
-    QFile done(QStringLiteral("Z:") + status);
-    if (!QTest::qWaitFor([&] { return done.exists(); }, 20000) || !done.open(QIODevice::ReadOnly))
-        return false;
-    return done.readAll().trimmed() == "0";
+    return QStringLiteral("Z:") + status;
+}
+
+bool succeeded(QFile& status) {
+    return status.open(QIODevice::ReadOnly) && status.readAll().trimmed() == "0";
+}
+
+// Runs `xdotool ARGUMENTS` on the X server the program's windows are on,
+// through the script keys_windows_x11.sh names: Wine starts a Unix program
+// but does not wait for it, so the script leaves xdotool's exit status in a
+// file, which this waits for (taking the program's messages meanwhile).
+bool xdotool(const QString& arguments) {
+    const QString status = start_xdotool(arguments);
+    QFile done(status);
+    return !status.isEmpty() && QTest::qWaitFor([&] { return done.exists(); }, 20000) &&
+           succeeded(done);
+}
+
+// The same with the program busy: its thread takes no message until xdotool
+// is done, so that what the keys did all waits in its queue.
+bool xdotool_while_busy(const QString& arguments) {
+    const QString status = start_xdotool(arguments);
+    QFile done(status);
+    for (int waited = 0; !status.isEmpty() && !done.exists() && waited < 20000; waited += 20)
+        Sleep(20);
+    return done.exists() && succeeded(done);
 }
 
 // A key as a hand gives it on the X server's keyboard: `name` is its X key
@@ -257,6 +281,26 @@ class KeysWindowsTest : public QObject {
         QVERIFY(tap({"5", '5'}));
         QTRY_COMPARE(f.ui.Text1[0]->text(), QStringLiteral("5"));
         QCOMPARE(f.ui.Text1[1]->text(), QString());
+    }
+
+    // Enter typed into x1 twice while the program was busy, the key held
+    // down the second time: the keys wait in the queue, and when the first
+    // release comes to the window, the key is down again. Each press moves
+    // the focus on, once its key comes up.
+    void enter_typed_while_the_program_was_busy_acts_once_per_press() {
+        WindowFixture f(settings_with_inputs(circle));
+        QVERIFY(f.load_and_show());
+        f.ui.Text1[0]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
+
+        QVERIFY(xdotool_while_busy(
+            QStringLiteral("keydown Return sleep 0.1 keyup Return sleep 0.1 keydown Return")));
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[1]);
+        QVERIFY(let_go(enter));
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[2]);
+        QTest::qWait(100); // a third move would show by now
+        QCOMPARE(QApplication::focusWidget(), f.ui.Text1[2]);
+        QCOMPARE(f.ui.input_texts(), circle);
     }
 
     // Enter pressed on 計算実行, the operator switches to another program

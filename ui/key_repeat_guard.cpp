@@ -71,6 +71,9 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!acts(key->key()))
         return false;
+    // (A late release may open a window that takes keys of its own.)
+    if (press)
+        settle_release_in_doubt(keys_[key->key()], key->timestamp());
     KeyState& state = keys_[key->key()];
     // Where the window system can tell whether the key is down, it is asked
     // rather than the key's last press and release remembered here: a
@@ -92,10 +95,23 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
         }
         return repeat && !types_text(key->key());
     }
-    repeat = repeat || down_now.value_or(false);
-    state.down = repeat;
+    return on_release(watched, key, state, down_now);
+}
+
+bool KeyRepeatGuard::on_release(QObject* watched, const QKeyEvent* key, KeyState& state,
+                                std::optional<bool> down_now) {
     state.released_at = key->timestamp();
-    if (repeat)
+    // Down again already: a repeat's release whose press has not come yet,
+    // or the operator's, with the next press typed while the window was busy.
+    if (!key->isAutoRepeat() && !delivering_late_ && down_now == std::optional<bool>(true)) {
+        state.release_in_doubt.reset(key->clone());
+        state.release_in_doubt_to = watched;
+        state.down = true;
+        return true;
+    }
+    state.release_in_doubt.reset();
+    state.down = key->isAutoRepeat();
+    if (state.down)
         return !types_text(key->key());
     // The operator let go: the release belongs to the window that took the
     // press, and to no other.
@@ -105,11 +121,19 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     return !pressed_here;
 }
 
+void KeyRepeatGuard::settle_release_in_doubt(KeyState& state, quint64 time) {
+    const std::unique_ptr<QKeyEvent> release = std::move(state.release_in_doubt);
+    if (!release || release->timestamp() == time || !state.release_in_doubt_to)
+        return;
+    delivering_late_ = true;
+    QCoreApplication::sendEvent(state.release_in_doubt_to, release.get());
+    delivering_late_ = false;
+}
+
 void KeyRepeatGuard::notice_releases_unseen() {
     if (!key_down_)
         return;
-    for (auto key = keys_.begin(); key != keys_.end(); ++key) {
-        KeyState& state = key.value();
+    for (auto& [key, state] : keys_) {
         if (state.held && key_down_(*state.held) == std::optional<bool>(false)) {
             state.let_go_unseen = true;
             state.held.reset();

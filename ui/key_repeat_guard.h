@@ -6,10 +6,12 @@
 
 #include "platform/key_state.h"
 
-#include <QHash>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace varnelo {
@@ -23,7 +25,12 @@ namespace varnelo {
 //   press pairs), and, where the window system cannot be asked, a press of
 //   a key whose release never came;
 // - a release while the window system says the key is still down is a
-//   repeat's release, not the operator letting go;
+//   repeat's release, unless the key's next press tells otherwise: keys
+//   typed while the window was busy come all at once, and the operator's
+//   release then finds the key already pressed again. Such a release waits
+//   for the next press: one with its time stamp is a repeat's, and the
+//   release is dropped; any other press is a new one, and the release goes
+//   to its window first;
 // - a release reaches only the window that took the key's press. A press
 //   that closed a message box (Enter, Esc) or went to a list's pop-up or to
 //   another program leaves its release with no window: it does nothing
@@ -63,14 +70,24 @@ class KeyRepeatGuard final : public QObject {
         // The key as the window system named it at the press now held;
         // none once it is let go.
         std::optional<NativeKey> held;
+        // A release that came while the key was down again, held back until
+        // the next press tells whose it was, and the window it came to.
+        std::unique_ptr<QKeyEvent> release_in_doubt;
+        QPointer<QObject> release_in_doubt_to;
     };
     // A release may reach no window at all (a message box closed by the
     // press, the window behind not yet active): when a window gets the
     // focus, a key still held here that the window system says is up was
     // let go meanwhile.
     void notice_releases_unseen();
+    // The press of `state`'s key stamped `time` has come: a release held in
+    // doubt with another time stamp was the operator's, and is delivered.
+    void settle_release_in_doubt(KeyState& state, quint64 time);
+    bool on_release(QObject* watched, const QKeyEvent* key, KeyState& state,
+                    std::optional<bool> down_now);
     KeyDownQuery key_down_;
-    QHash<int, KeyState> keys_;
+    bool delivering_late_ = false;
+    std::map<int, KeyState> keys_;
 };
 
 // Installs one guard on the application, asking the window system.
