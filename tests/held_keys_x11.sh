@@ -10,6 +10,7 @@
 # calculate and exit buttons, with both cores kept busy while it is down.
 # Expected every time: one record, one calculation, no exit before the key
 # is let go. Held in the report box, Enter types a line break per repeat.
+# Typed twice while the program is busy, Enter moves the focus twice.
 #   held_keys_x11.sh PROGRAM [TRIES]
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
 # openbox or xdotool.
@@ -78,6 +79,24 @@ for try in $(seq "$tries"); do
   say "calculate $try: 1 calculation"
 done
 stop
+
+# Enter typed twice into x1 while the program is busy (stopped), the
+# second time held: the first release comes to the program when the key is
+# down again. Each press moves the focus on once: a 7 typed after the key
+# is let go lands in x2, replacing its value.
+write_settings 0 0 10 0 0 10 6
+start_ready
+kill -STOP "$app"
+xdotool keydown Return sleep 0.1 keyup Return sleep 0.1 keydown Return
+kill -CONT "$app"
+sleep 0.3
+xdotool keyup Return
+sleep 0.1
+type_text 7
+click_exit
+inputs=$(iconv -f CP932 -t UTF-8 "$work/bin/zofspcalc.ini" | head -n 7 | tr -d '\r' | paste -sd '|')
+[ "$inputs" = '0|0|7|0|0|10|6' ] || fail "typed while busy: inputs $inputs, not 0|0|7|0|0|10|6"
+say "typed while busy: two presses, two moves"
 
 # Exit (8 Tabs): the program is still there while Enter is down and ends
 # once it is let go, with the settings written.
