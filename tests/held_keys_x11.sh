@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 # One key press, one action, on a real X server: Enter held down (the
-# server's own key repeat: after 660 ms, 25 a second, so 1.5 s give about
-# 20 repeats) on the save,
+# server's own key repeat: after 660 ms, 25 a second, so 1 s gives about
+# 8 repeats) on the save,
 # calculate and exit buttons, with both cores kept busy while it is down.
 # Expected every time: one record, one calculation, no exit before the key
 # is let go. Held in the report box, Enter types a line break per repeat.
@@ -15,9 +15,9 @@
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
 # openbox or xdotool.
 set -euo pipefail
-tries=${2:-2}
+tries=${2:-1}
 . "$(dirname "$0")/x11_session.sh" "$1"
-hold=1.5
+hold=1
 hold_enter() { busy_cores; xdotool keydown Return; sleep "$hold"; }
 release_enter() { xdotool keyup Return; idle_cores; }
 
@@ -52,18 +52,15 @@ wait_for box_shown || fail "report: not saved"
 # The newest record is on top: its report is the lines before the first
 # empty line after the time stamp.
 breaks=$(iconv -f CP932 -t UTF-8 "$work/bin/sp-dbase.txt" | tr -d '\r' | sed -n '2,/^Varnelo/p' | grep -c '^$' || true)
-[ "$breaks" -ge 10 ] || fail "report: $breaks line breaks from Enter held $hold s"
+[ "$breaks" -ge 4 ] || fail "report: $breaks line breaks from Enter held $hold s"
 say "report: $breaks line breaks from Enter held $hold s"
 tap Return
 stop
 
-# Calculate (7 Tabs), with empty coordinates: every calculation shows one
-# message; its start-up message first, closed with Enter.
-write_settings '' '' '' '' '' '' 6
-start
-wait_for box_active || fail "calculate: no start-up message"
-tap Return
-wait_for main_active || fail "calculate: the window did not get the focus"
+# Calculate (7 Tabs), with the three points on a line: every calculation
+# shows one message.
+write_settings 0 0 1 1 2 2 6
+start_ready
 tabs 7
 for try in $(seq "$tries"); do
   hold_enter

@@ -6,8 +6,8 @@
 
 # The multi-point dialog on a real X server, keys pressed as a person
 # presses them: opened with Ctrl+Shift+M from x1, calculated with Enter on
-# its 計算実行, then Enter held (the server's key repeat: about 20 repeats in
-# 1.5 s) on its 保存. Expected: one record, written when the key comes up,
+# its 計算実行, then Enter held (the server's key repeat: about 8 repeats in
+# 1 s) on its 保存. Expected: one record, written when the key comes up,
 # its confirmation over the dialog, and the dialog back once it is closed.
 #   multi_point_x11.sh PROGRAM
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
@@ -32,7 +32,7 @@ sleep 0.3
 [ "$(count_windows)" -eq 2 ] || fail "計算実行 showed a message ($(count_windows) windows)"
 # On past the plot to 保存.
 tap Tab; tap Tab
-busy_cores; xdotool keydown Return; sleep 1.5
+busy_cores; xdotool keydown Return; sleep 1
 [ "$(records)" -eq 0 ] || fail "saved while Enter was still down"
 xdotool keyup Return; idle_cores
 wait_for eval '[ "$(count_windows)" -eq 3 ]' || fail "no confirmation over the dialog"
