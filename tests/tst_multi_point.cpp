@@ -91,6 +91,8 @@ class TestMultiPoint : public QObject {
     void starts_from_the_window_points_and_keeps_the_list();
     void paste_data();
     void paste();
+    void one_value_goes_into_the_current_cell_data();
+    void one_value_goes_into_the_current_cell();
     void a_paste_names_the_lines_it_left_out();
     void results_in_the_window_places();
     void places_follow_the_window_data();
@@ -165,6 +167,34 @@ void TestMultiPoint::paste() {
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     const QList<PointRowText> expected = QList<PointRowText>{{"7", "-1"}} + rows;
     QCOMPARE(table->rows(), expected);
+    QVERIFY(f.messages.shown.empty());
+}
+
+void TestMultiPoint::one_value_goes_into_the_current_cell_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<PointRowText>>("rows");
+    QTest::newRow("first row, X") << 0 << 0
+                                  << QList<PointRowText>{{"12.5", "-1"}, {"2", "4"}, {"-3", "-1"}};
+    QTest::newRow("first row, Y") << 0 << 1
+                                  << QList<PointRowText>{{"7", "12.5"}, {"2", "4"}, {"-3", "-1"}};
+    QTest::newRow("last row, Y") << 2 << 1
+                                 << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", "12.5"}};
+}
+
+void TestMultiPoint::one_value_goes_into_the_current_cell() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QList<PointRowText>, rows);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    table->setCurrentCell(row, column);
+    QApplication::clipboard()->setText(u" 12.5\n"_qs);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(table->rows(), rows);
     QVERIFY(f.messages.shown.empty());
 }
 

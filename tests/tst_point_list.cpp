@@ -25,6 +25,8 @@ class PointListTest : public QObject {
         QTest::newRow("comma and space") << QStringLiteral("1.5, -2\n3 ,4e2") << first_two << false;
         QTest::newRow("semicolon, lone CR")
             << QStringLiteral("1.5;-2\r3;4e2") << first_two << false;
+        QTest::newRow("lone CR ending the last line too")
+            << QStringLiteral("1.5\t-2\r3\t4e2\r") << first_two << false;
         QTest::newRow("runs of spaces")
             << QStringLiteral("   1.5    -2  \n3 4e2") << first_two << false;
         QTest::newRow("full width, ideographic space")
