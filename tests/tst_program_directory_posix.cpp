@@ -85,6 +85,20 @@ class PosixProgramDirectoryTest : public QObject {
         QVERIFY(!QFileInfo::exists(ours));
     }
 
+    // Only a regular file of a killed save goes: a link of that name, which
+    // the operator made, stays with what it points to.
+    void a_link_of_a_temporary_name_stays() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(write_bytes(target, "kept"));
+        const QString link = dir.filePath(QStringLiteral(".sp-dbase.txt.varnelo-tmp-Lnk123"));
+        QCOMPARE(::symlink("notes.txt", QFile::encodeName(link).constData()), 0);
+        QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(read_bytes(target), QByteArray("kept"));
+    }
+
   private:
     QString user_data() const { return home_.filePath(QStringLiteral("data/varnelo")); }
     QTemporaryDir home_;
