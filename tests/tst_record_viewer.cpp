@@ -120,6 +120,10 @@ class RecordViewerTest : public QObject {
             << "org.xfce.mousepad.desktop"
             << QByteArray("[Desktop Entry]\nExec=mousepad --new-window %F\n")
             << QStringList{"mousepad", "--encoding=SHIFT_JIS", "--new-window"};
+        QTest::newRow("several defaults, separated by semicolons: the first")
+            << "org.xfce.mousepad.desktop;org.gnome.gedit.desktop;"
+            << "org.xfce.mousepad.desktop" << QByteArray("[Desktop Entry]\nExec=mousepad %F\n")
+            << QStringList{"mousepad", "--encoding=SHIFT_JIS"};
         QTest::newRow("kate by quoted absolute path, id naming a subdirectory")
             << "kde4-kate.desktop"
             << "kde4/kate.desktop" << QByteArray("[Desktop Entry]\nExec=\"BIN/kate\" -b %u\n")
