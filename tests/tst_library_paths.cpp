@@ -12,8 +12,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -68,11 +71,39 @@ class LibraryPathsTest : public QObject {
         QCOMPARE(QDir::currentPath(), before_.working_directory);
     }
 
+    // Where the user named no plugin folder, programs started later are
+    // given none either: a "." there would be their own working directory.
+    void an_unset_plugin_path_stays_unset() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+        QProcess started;
+        started.setProcessEnvironment(environment);
+        started.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--environment-once-built")});
+        QVERIFY(started.waitForFinished(60000));
+        QCOMPARE(started.exitCode(), 0);
+        QCOMPARE(started.readAllStandardOutput().trimmed(), QByteArray("QT_PLUGIN_PATH unset"));
+    }
+
   private:
     BeforeTheApplication before_;
 };
 
+// Run by an_unset_plugin_path_stays_unset: builds the application object as
+// the program does and tells whether QT_PLUGIN_PATH is set afterwards.
+int tell_plugin_path_once_built(int argc, char* argv[]) {
+    varnelo::RestrictedLibraryPaths paths(argc, argv);
+    QCoreApplication app(paths.argc(), paths.argv());
+    paths.application_built();
+    std::fputs(qEnvironmentVariableIsSet("QT_PLUGIN_PATH") ? "QT_PLUGIN_PATH set\n"
+                                                           : "QT_PLUGIN_PATH unset\n",
+               stdout);
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
+    if (argc == 2 && qstrcmp(argv[1], "--environment-once-built") == 0)
+        return tell_plugin_path_once_built(argc, argv);
     QTemporaryDir planted;
     BeforeTheApplication before{planted.isValid(), planted.path(), QDir::currentPath()};
     qputenv("QT_PLUGIN_PATH", QFile::encodeName(planted.path()));
