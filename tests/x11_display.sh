@@ -11,13 +11,9 @@
 # seconds; a server that cannot take its number, or a display that openbox
 # cannot open (another program took the number meanwhile), is given up and
 # the next number tried.
-wm_ready() {
-  if command -v xprop >/dev/null; then
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-  else
-    xdotool getactivewindow >/dev/null 2>&1
-  fi
-}
+# openbox manages the display once it names the current desktop; xdotool
+# asks, as it is there for the tests anyway (no window need be active).
+wm_ready() { xdotool get_desktop >/dev/null 2>&1; }
 # wait_up SECONDS PID CONDITION...: CONDITION holds while PID runs.
 wait_up() {
   local until_time=$((SECONDS + $1)) pid=$2
@@ -30,8 +26,11 @@ wait_up() {
 }
 # The server keeps X's own key repeat (after 660 ms, 25 a second): a tap
 # of 100 ms never repeats, even when a loaded machine lets it go late.
+# Returns 1 when the number could not be had (the server or openbox ended:
+# try the next), 2 when openbox runs but never manages the display (no
+# other number will do better).
 start_display() {
-  local n=$1 xvfb openbox=
+  local n=$1 xvfb openbox= status=1
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   export DISPLAY=:$n
@@ -42,16 +41,23 @@ start_display() {
       session_pids+=("$xvfb" "$openbox")
       return 0
     fi
+    kill -0 "$openbox" 2>/dev/null && kill -0 "$xvfb" 2>/dev/null && status=2
     kill "$openbox" 2>/dev/null || true
   fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" ${openbox:+"$openbox"} 2>/dev/null || true
-  return 1
+  return "$status"
 }
 display_ready=
 for n in $(seq 91 140); do
   [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
-  if start_display "$n"; then display_ready=yes; break; fi
+  status=0
+  start_display "$n" || status=$?
+  if [ "$status" -eq 0 ]; then display_ready=yes; break; fi
+  if [ "$status" -eq 2 ]; then
+    echo "openbox ran on :$n for 20 s without managing the display"
+    break
+  fi
 done
 if [ -z "$display_ready" ]; then
   echo "FAIL: no X server with openbox could be started"
