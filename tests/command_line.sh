@@ -111,6 +111,7 @@ expect_fit "--fit, the window's defaults" "$(printf '中心計算結果(最小�
 expect_fit "--fit, minimum zone" "$(printf '真円度(最小領域円):0.004\t測定子中心の軌跡について')" --fit "$fit_dir/bore.txt"
 expect_fit "--fit, the points" "$(printf '点4\tx:0\ty:-9.998\t偏差:-0.002')" --fit "$fit_dir/bore.txt"
 expect_fit "--fit, shaft, tip and places" "$(printf '直径:19.5')" --fit "$fit_dir/bore.txt" --mode shaft --tip 0.5 --places=1
+expect_fit "--fit=FILE and nothing else" '測定点数:4' --fit="$fit_dir/bore.txt"
 expect_fit "--fit, Japanese mode" "$(printf '直径:19.5')" --fit="$fit_dir/bore.txt" --mode 外径計測 --tip=0.5
 expect_fit "--fit --json" '"roundness_minimum_zone": 0.004' --json --fit "$fit_dir/bore.txt"
 expect_fit "--fit --json, points with their lines" '"line": 5' --fit "$fit_dir/bore.txt" --json
