@@ -281,6 +281,10 @@ class CircleCalcTest : public QObject {
             << input("0", "5", "3", "1", "3.0", "1", "6") << line << question;
         QTest::newRow("squares overflow") << input("1e200", "0", "-1e200", "0", "0", "1e200", "0")
                                           << calc << MessageIcon::warning;
+        // A circle of radius 5e199, not a line: the chords' lengths multiply
+        // past the largest double, their cross product (1e200) does not.
+        QTest::newRow("lengths' product overflows, not the cross product")
+            << input("0", "0", "1e200", "0", "1e200", "1", "0") << calc << MessageIcon::warning;
     }
     void rejects_points_that_define_no_circle() {
         QFETCH(MeasurementInput, in);
