@@ -70,6 +70,7 @@ class TestDeviationPlot : public QObject {
     void saved_and_copied_pictures();
     void menu_key_and_c_copy_the_picture();
     void colours_read_on_either_theme();
+    void focus_frame_is_two_pixels_on_every_side();
 };
 
 void TestDeviationPlot::magnification_data() {
@@ -218,6 +219,30 @@ void TestDeviationPlot::colours_read_on_either_theme() {
             QVERIFY2(std::abs(ink.lightnessF() - background) > 0.3,
                      qPrintable(ink.name() + u" on "_qs + colours.background.name()));
     }
+}
+
+// With the keys on it, the plot is framed in the highlight colour, the two
+// outermost pixels on every side, and only those.
+void TestDeviationPlot::focus_frame_is_two_pixels_on_every_side() {
+    DeviationPlot plot;
+    plot.resize(200, 120);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.activateWindow();
+    plot.setFocus();
+    QTRY_VERIFY(plot.hasFocus());
+    const QImage image = plot.grab().toImage();
+    const QColor highlight = plot.palette().color(QPalette::Highlight);
+    const int w = image.width(), h = image.height();
+    const QList<QPoint> frame{{w / 2, 0}, {w / 2, 1}, {w / 2, h - 2}, {w / 2, h - 1},
+                              {0, h / 2}, {1, h / 2}, {w - 2, h / 2}, {w - 1, h / 2}};
+    for (const QPoint& p : frame)
+        QVERIFY2(image.pixelColor(p) == highlight,
+                 qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+    const QList<QPoint> inside{{w / 2, 2}, {w / 2, h - 3}, {2, h / 2}, {w - 3, h / 2}};
+    for (const QPoint& p : inside)
+        QVERIFY2(image.pixelColor(p) != highlight,
+                 qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
 }
 
 QTEST_MAIN(TestDeviationPlot)
