@@ -284,8 +284,13 @@ class SharedFolderTest : public QObject {
     void group_that_cannot_be_kept_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("group-writable: refused, and told") << 0666 << true;
-        QTest::newRow("not group-writable: saved") << 0646 << false;
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("told"); // the group as the message names it
+        const QString number = QString::number(team);
+        QTest::newRow("group-writable: refused, and told") << 0666 << true << int(team) << number;
+        QTest::newRow("group-writable, a group with a name: told by its name")
+            << 0666 << true << 0 << QStringLiteral("root");
+        QTest::newRow("not group-writable: saved") << 0646 << false << int(team) << number;
     }
     // Someone outside the group who may still replace a file in the folder:
     // a group-writable file would leave the group with the save, so it
@@ -293,22 +298,24 @@ class SharedFolderTest : public QObject {
     void group_that_cannot_be_kept() {
         QFETCH(int, mode);
         QFETCH(bool, refused);
-        SharedFolder folder(0, team, 0777);
+        QFETCH(int, group);
+        QFETCH(QString, told);
+        SharedFolder folder(0, gid_t(group), 0777);
         QVERIFY(folder.ready);
         const QString path = record_path(folder.path);
         QVERIFY(write_bytes(path, "header\r\n"));
-        QVERIFY(set_owner_and_mode(path, 0, team, mode_t(mode)));
+        QVERIFY(set_owner_and_mode(path, 0, gid_t(group), mode_t(mode)));
 
         const StorageStatus saved = as_member(
             outsider, [&] { return save_record(folder.path, QStringLiteral("outsider's")); });
         QCOMPARE(bool(saved), refused);
         if (refused) {
-            QVERIFY2(saved->reason.contains(QStringLiteral("グループ「%1」").arg(team)),
+            QVERIFY2(saved->reason.contains(QStringLiteral("グループ「%1」").arg(told)),
                      qPrintable(saved->reason));
             QVERIFY(saved->file == StoredFile::records);
             QCOMPARE(saved->path, path); // the record file, not the temporary one
             QCOMPARE(read_bytes(path), QByteArray("header\r\n"));
-            QCOMPARE(stat_of(path).st_gid, team);
+            QCOMPARE(stat_of(path).st_gid, gid_t(group));
         } else {
             QCOMPARE(stat_of(path).st_uid, outsider_uid);
             QCOMPARE(int(stat_of(path).st_mode & 07777), mode);
