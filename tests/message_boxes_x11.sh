@@ -58,22 +58,16 @@ start_row() {
   check_inputs "$row" "$expected"
   say "$row: focus and values kept"
 }
-# The boxes at start differ in how many come before the window, not in how
-# a key closes them: two in a row with every key (damaged settings, then
-# the missing input for the defaults), one alone with Enter, the key whose
-# release would move the focus.
 part start && for key in "${keys[@]}"; do
+  write_settings '' '' '' '' '' '' 6
+  start_row "missing input" "$key" '7||||||6' Varnelo
+  write_settings 0 abc 10 0 0 10 6
+  start_row "rejected input" "$key" '70|abc|10|0|0|10|6' 文字エラーです
   # Larger than a settings file can be: told, then the defaults.
   write_settings 5 5 10 0 0 10 6
   head -c 1100000 /dev/zero >>"$settings_file"
   start_row "damaged settings" "$key" '7||||||6' ファイルエラーです Varnelo
 done
-if part start; then
-  write_settings '' '' '' '' '' '' 6
-  start_row "missing input" Return '7||||||6' Varnelo
-  write_settings 0 abc 10 0 0 10 6
-  start_row "rejected input" Return '70|abc|10|0|0|10|6' 文字エラーです
-fi
 
 # The program's folder read-only: the files go to the per-user folder, and
 # the box that says so comes after the window.
@@ -81,12 +75,13 @@ if ! part per-user; then
   :
 elif unshare -m sh -c 'mount --bind -o ro "$0" "$0"' "$work/bin" 2>/dev/null; then
   launcher=(unshare -m sh -c 'mount --bind -o ro "${1%/*}" "${1%/*}" && exec "$1"' sh)
-  # A box after the window: Enter, whose release would move the focus.
-  rm -rf "$work/home/.local"
-  write_settings 0 0 10 0 0 10 6
-  settings_file=$work/home/.local/share/varnelo/zofspcalc.ini
-  start_row "per-user folder" Return '70|0|10|0|0|10|6' 保存先のフォルダー
-  settings_file=$work/bin/zofspcalc.ini
+  for key in "${keys[@]}"; do
+    rm -rf "$work/home/.local"
+    write_settings 0 0 10 0 0 10 6
+    settings_file=$work/home/.local/share/varnelo/zofspcalc.ini
+    start_row "per-user folder" "$key" '70|0|10|0|0|10|6' 保存先のフォルダー
+    settings_file=$work/bin/zofspcalc.ini
+  done
   launcher=()
 else
   echo "NOTE: the per-user folder's box is left out (needs root and mount namespaces)"
@@ -94,18 +89,15 @@ fi
 
 # The buttons' boxes, with the focus on the button: a digit typed after the
 # box lands nowhere, and Space on the same button shows the same box again.
-#   button_rows NAME TITLE KEY...: presses Space, then closes with each KEY.
-# The save's confirmation comes from a save done aside, after the press:
-# every key on it; each other box with one key, every key on one of them.
+#   button_rows NAME TITLE: presses Space for each key in turn.
 button_rows() {
-  local name=$1 title=$2 key
-  shift 2
-  for key in "$@"; do
+  local key
+  for key in "${keys[@]}"; do
     tap space
-    dismiss "$name, $key" "$title" "$key"
-    wait_for main_active || fail "$name, $key: the window did not get the focus back"
+    dismiss "$1, $key" "$2" "$key"
+    wait_for main_active || fail "$1, $key: the window did not get the focus back"
     type_text 7
-    say "$name, $key: focus kept"
+    say "$1, $key: focus kept"
   done
 }
 buttons() {
@@ -115,19 +107,19 @@ start
 dismiss "calculate" 文字エラーです Escape
 wait_for main_active || fail "calculate: the window did not get the focus"
 tabs 7
-button_rows "calculation error" 文字エラーです Return
+button_rows "calculation error" 文字エラーです
 tabs 8
-button_rows "no record yet" 記録ﾃﾞｰﾀﾌｧｲﾙ表示 Escape
+button_rows "no record yet" 記録ﾃﾞｰﾀﾌｧｲﾙ表示
 tabs 1 shift+Tab
-button_rows "save confirmation" 計測ﾃﾞｰﾀｰ保存 "${keys[@]}"
+button_rows "save confirmation" 計測ﾃﾞｰﾀｰ保存
 [ "$(records)" -eq 3 ] || fail "save confirmation: $(records) records for three saves"
 mv "$work/bin/sp-dbase.txt" "$work/bin/records.txt"
 mkdir "$work/bin/sp-dbase.txt"
-button_rows "save error" ファイルエラーです space
+button_rows "save error" ファイルエラーです
 tabs 6 shift+Tab
 mv "$settings_file" "$work/bin/settings.txt"
 mkdir "$settings_file"
-button_rows "exit error" ファイルエラーです Return
+button_rows "exit error" ファイルエラーです
 rmdir "$settings_file"
 mv "$work/bin/settings.txt" "$settings_file"
 click_exit
