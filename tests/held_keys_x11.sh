@@ -91,8 +91,7 @@ xdotool keyup Return
 sleep 0.1
 type_text 7
 click_exit
-inputs=$(iconv -f CP932 -t UTF-8 "$work/bin/zofspcalc.ini" | head -n 7 | tr -d '\r' | paste -sd '|')
-[ "$inputs" = '0|0|7|0|0|10|6' ] || fail "typed while busy: inputs $inputs, not 0|0|7|0|0|10|6"
+[ "$(inputs)" = '0|0|7|0|0|10|6' ] || fail "typed while busy: inputs $(inputs), not 0|0|7|0|0|10|6"
 say "typed while busy: two presses, two moves"
 
 # Exit (8 Tabs): the program is still there while Enter is down and ends

@@ -22,7 +22,6 @@ shift
 parts=" ${*:-start per-user buttons enter} "
 part() { [[ $parts == *" $1 "* ]]; }
 keys=(Return space Escape)
-settings_file=$work/bin/zofspcalc.ini
 launcher=()
 
 # Dismisses the active message box, whose title must be `title`, with `key`;
@@ -38,8 +37,6 @@ dismiss() {
   # The window, or the next box, has the focus.
   wait_for eval 'main_active || box_active' || fail "$row: no window got the focus back"
 }
-# The seven inputs as the settings file holds them, joined by |.
-inputs() { iconv -f CP932 -t UTF-8 "$settings_file" | head -n 7 | tr -d '\r' | paste -sd '|'; }
 check_inputs() { # row, expected
   [ "$(inputs)" = "$2" ] || fail "$1: inputs $(inputs), not $2"
 }

@@ -108,6 +108,10 @@ tabs() { xdotool key --delay 20 $(printf "${2:-Tab} %.0s" $(seq "$1")); sleep 0.
 write_settings() {
   printf '%s\r\n' "$@" 内径計測 36 3 新x3y3座標表示 d n | iconv -f UTF-8 -t CP932 >"$work/bin/zofspcalc.ini"
 }
+# The settings file the program reads (a test may point it elsewhere).
+settings_file=$work/bin/zofspcalc.ini
+# The seven inputs as the settings file holds them, joined by |.
+inputs() { iconv -f CP932 -t UTF-8 "$settings_file" | head -n 7 | tr -d '\r' | paste -sd '|'; }
 # Line N of the settings file, as text.
 settings_line() { iconv -f CP932 -t UTF-8 "$work/bin/zofspcalc.ini" | sed -n "$1p" | tr -d '\r'; }
 records() {
