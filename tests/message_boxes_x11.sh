@@ -12,14 +12,17 @@
 # into each filled box and a digit replaces its value; the manual's example
 # typed with Enter after each value lands in the right boxes.
 #   message_boxes_x11.sh PROGRAM [PART...]
-# PARTs: start, per-user, buttons, enter (all when none is named).
+# PARTs: start, per-user, buttons, enter. With none named, all of them, in
+# two halves at once: start and per-user, buttons and enter.
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
 # openbox or xdotool. The per-user folder's box needs root (a read-only
 # mount of the program's folder, in a mount namespace of its own).
 set -euo pipefail
+. "$(dirname "$0")/x11_halves.sh"
+[ $# -gt 1 ] || run_halves "$0" "$1" "start per-user" "buttons enter"
 . "$(dirname "$0")/x11_session.sh" "$1"
 shift
-parts=" ${*:-start per-user buttons enter} "
+parts=" $* "
 part() { [[ $parts == *" $1 "* ]]; }
 keys=(Return space Escape)
 launcher=()
@@ -27,15 +30,14 @@ launcher=()
 # Dismisses the active message box, whose title must be `title`, with `key`;
 # waits until the window or the next box has the focus.
 dismiss() {
-  local row=$1 title=$2 key=$3
+  local row=$1 title=$2 key=$3 box
   wait_for box_active || { fail "$row: no message box"; return; }
-  local box
-  box=$(xdotool getactivewindow)
-  [ "$(active_title)" = "$title" ] || fail "$row: the box is \"$(active_title)\", not \"$title\""
+  box=$active_id
+  [ "$active_name" = "$title" ] || fail "$row: the box is \"$active_name\", not \"$title\""
   tap "$key"
   wait_for eval '! windows | grep -qx "$box"' || { fail "$row: $key left the box open"; return; }
   # The window, or the next box, has the focus.
-  wait_for eval 'main_active || box_active' || fail "$row: no window got the focus back"
+  wait_for program_active || fail "$row: no window got the focus back"
 }
 check_inputs() { # row, expected
   [ "$(inputs)" = "$2" ] || fail "$1: inputs $(inputs), not $2"

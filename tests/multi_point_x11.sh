@@ -22,7 +22,7 @@ dialog_active() { [ "$(active_title)" = "$dialog_title" ]; }
 rm -f "$work/bin/sp-dbase.txt"
 write_settings 7 -1 2 4 -3 -1 6
 start_ready
-xdotool keydown ctrl+shift+m; sleep 0.1; xdotool keyup ctrl+shift+m
+tap ctrl+shift+m
 wait_for dialog_active || fail "Ctrl+Shift+M opened no dialog (active: $(active_title))"
 settle
 # From the table: 選択した行を削除, すべての行を消去, 計算実行.

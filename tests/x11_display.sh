@@ -49,7 +49,10 @@ start_display() {
   return "$status"
 }
 display_ready=
-for n in $(seq 91 140); do
+# Numbers 91 to 140, from one picked by the process number, so that
+# sessions started together seldom try the same number.
+for i in $(seq 0 49); do
+  n=$((91 + ($$ * 7 + i) % 50))
   [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
   status=0
   start_display "$n" || status=$?

@@ -26,6 +26,8 @@ end_session() {
   rm -rf "$work"
 }
 trap end_session EXIT
+# (Ended by a signal, as by a test run's time limit, it still cleans up.)
+trap 'exit 1' INT TERM
 
 . "$(dirname "${BASH_SOURCE[0]}")/x11_display.sh"
 
@@ -67,20 +69,23 @@ boxes() {
 box_shown() { [ "$(boxes)" -ge 1 ]; }
 no_box() { [ "$(boxes)" -eq 0 ]; }
 main_shown() { main_window >/dev/null; }
-# (main_window is called outside $(...) first, so that its answer is kept.)
-# The title of the active window, when it is one of the program's.
-active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-# A message box (any window of the program but the main one) has the focus.
-box_active() {
-  local active
-  active=$(xdotool getactivewindow 2>/dev/null) || return 1
-  main_window >/dev/null || true
-  windows | grep -qx "$active" && [ "$active" != "$main_id" ]
+# The active window's title and id, asked in one request: sets active_name
+# and active_id; fails when no window is active. One request per check
+# keeps the checks quick on a loaded machine, where every request waits.
+read_active() {
+  local answer
+  answer=$(xdotool getactivewindow getwindowname getactivewindow 2>/dev/null) &&
+    [ -n "$answer" ] || { active_name= active_id=; return 1; }
+  active_name=${answer%$'\n'*}
+  active_id=${answer##*$'\n'}
 }
-main_active() {
-  main_window >/dev/null || return 1
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_id" ]
-}
+# The title of the active window.
+active_title() { read_active || true; echo "$active_name"; }
+# One of the program's windows has the focus (no other program has windows
+# on this server), a message box (any but the main window), the main window.
+program_active() { read_active && [ -n "$active_name" ]; }
+box_active() { program_active && [ "$active_name" != "$main_title" ]; }
+main_active() { read_active && [ "$active_name" = "$main_title" ] && main_id=$active_id; }
 
 # Both cores kept busy while keys are held, so that the program takes its
 # key events late and in bunches, as on a loaded machine.
@@ -99,7 +104,7 @@ idle_cores() {
 # a key sent at once may still go to the window before.
 settle() { sleep 0.3; }
 # One press of KEY as a person makes it.
-tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+tap() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 type_text() { xdotool type --delay 40 -- "$1"; }
 # `n` presses of KEY (Tab unless named), quickly, to move the focus on.
 tabs() { xdotool key --delay 20 $(printf "${2:-Tab} %.0s" $(seq "$1")); sleep 0.1; }
