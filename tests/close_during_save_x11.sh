@@ -41,7 +41,9 @@ start_at() {
 # Another program holds the folder's lock for `seconds`.
 hold_lock() {
   (umask 077; : >>"$work/bin/varnelo.lock")
-  flock "$work/bin/varnelo.lock" sleep "$1" & holder=$!
+  # The holder is the sleep itself: ending it frees the lock at once, and
+  # no orphan keeps holding it, nor the locks this test was started under.
+  (exec 9>>"$work/bin/varnelo.lock" && flock 9 && exec sleep "$1") & holder=$!
   sleep 0.3
 }
 
