@@ -20,7 +20,6 @@ set -euo pipefail
 . "$(dirname "$0")/x11_session.sh" "$1"
 shift
 parts=" $* "
-part() { [[ $parts == *" $1 "* ]]; }
 holder=
 end_holder() {
   [ -n "$holder" ] && kill "$holder" 2>/dev/null || true
@@ -54,7 +53,7 @@ dismiss_and_expect_the_end() {
   tap Return
   if ! wait_for eval '! running'; then
     fail "$1: the program did not end after the message"
-    kill "$app"; wait "$app" 2>/dev/null || true; app=
+    stop
     return
   fi
   local status=0
@@ -83,7 +82,7 @@ save_under_the_lock() {
     [ "$(records)" -eq 1 ] || fail "save: $(records) records in the end"
   else
     fail "save: no confirmation (running: $(running && echo yes || echo no))"
-    kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=
+    stop
   fi
   wait "$holder" 2>/dev/null || true; holder=
   say "save: done"
@@ -108,10 +107,10 @@ exit_refused() {
     dismiss_and_expect_the_end exit
   else
     fail "exit: the refused settings write was not told"
-    kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=
+    stop
   fi
   [ "$(md5sum <"$work/bin/zofspcalc.ini")" = "$before" ] || fail "exit: the settings file changed"
-  kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; holder=
+  end_holder
   say "exit refused: done"
 }
 part refused && exit_refused
@@ -129,7 +128,7 @@ exit_after_the_wait() {
     wait "$app" || status=$?
     app=
     [ "$status" -eq 0 ] || fail "exit after the wait: exit status $status"
-    iconv -f CP932 -t UTF-8 <"$work/bin/zofspcalc.ini" | grep -q 'の順にﾃﾞｰﾀｰを記憶' ||
+    settings_text | grep -q 'の順にﾃﾞｰﾀｰを記憶' ||
       fail "exit after the wait: the settings were not written"
   else
     fail "exit after the wait: the program did not end"

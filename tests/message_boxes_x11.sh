@@ -23,7 +23,6 @@ set -euo pipefail
 . "$(dirname "$0")/x11_session.sh" "$1"
 shift
 parts=" $* "
-part() { [[ $parts == *" $1 "* ]]; }
 keys=(Return space Escape)
 launcher=()
 

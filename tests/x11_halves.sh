@@ -9,7 +9,11 @@
 # the server or a lock, so two at once take little longer than one.
 #   . x11_halves.sh
 #   [ $# -gt 1 ] || run_halves "$0" "$1" "PART..." "PART..."
+#   parts=" PART... "    (the parts this run was given; then `part NAME`)
 # The first half's output, then the second's, each line led by its parts.
+
+# NAME is one of the parts this run was given.
+part() { [[ $parts == *" $1 "* ]]; }
 
 run_halves() {
   local script=$1 program=$2 logs status=0 second=0

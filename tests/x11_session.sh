@@ -115,10 +115,12 @@ write_settings() {
 }
 # The settings file the program reads (a test may point it elsewhere).
 settings_file=$work/bin/zofspcalc.ini
+# The settings file's lines, as text.
+settings_text() { iconv -f CP932 -t UTF-8 "$settings_file" | tr -d '\r'; }
 # The seven inputs as the settings file holds them, joined by |.
-inputs() { iconv -f CP932 -t UTF-8 "$settings_file" | head -n 7 | tr -d '\r' | paste -sd '|'; }
-# Line N of the settings file, as text.
-settings_line() { iconv -f CP932 -t UTF-8 "$work/bin/zofspcalc.ini" | sed -n "$1p" | tr -d '\r'; }
+inputs() { settings_text | head -n 7 | paste -sd '|'; }
+# Line N of the settings file.
+settings_line() { settings_text | sed -n "$1p"; }
 records() {
   if [ -f "$work/bin/sp-dbase.txt" ]; then
     grep -ac '^[0-9]\{4\}/[0-9]\{2\}/[0-9]\{2\} ' "$work/bin/sp-dbase.txt" || true
