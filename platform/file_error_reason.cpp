@@ -13,24 +13,27 @@ namespace {
 // The Windows error codes below, by value: the table is built and tested on
 // every platform, not only where <windows.h> exists.
 namespace windows {
-constexpr std::uint32_t file_not_found = 2;           // ERROR_FILE_NOT_FOUND
-constexpr std::uint32_t path_not_found = 3;           // ERROR_PATH_NOT_FOUND
-constexpr std::uint32_t access_denied = 5;            // ERROR_ACCESS_DENIED
-constexpr std::uint32_t invalid_drive = 15;           // ERROR_INVALID_DRIVE
-constexpr std::uint32_t write_protect = 19;           // ERROR_WRITE_PROTECT
-constexpr std::uint32_t not_ready = 21;               // ERROR_NOT_READY
-constexpr std::uint32_t sharing_violation = 32;       // ERROR_SHARING_VIOLATION
-constexpr std::uint32_t handle_disk_full = 39;        // ERROR_HANDLE_DISK_FULL
-constexpr std::uint32_t bad_netpath = 53;             // ERROR_BAD_NETPATH
-constexpr std::uint32_t netname_deleted = 64;         // ERROR_NETNAME_DELETED
-constexpr std::uint32_t bad_net_name = 67;            // ERROR_BAD_NET_NAME
-constexpr std::uint32_t file_exists = 80;             // ERROR_FILE_EXISTS
-constexpr std::uint32_t disk_full = 112;              // ERROR_DISK_FULL
-constexpr std::uint32_t already_exists = 183;         // ERROR_ALREADY_EXISTS
-constexpr std::uint32_t directory = 267;              // ERROR_DIRECTORY
-constexpr std::uint32_t disk_quota_exceeded = 1295;   // ERROR_DISK_QUOTA_EXCEEDED
-constexpr std::uint32_t cant_access_file = 1920;      // ERROR_CANT_ACCESS_FILE
-constexpr std::uint32_t cant_resolve_filename = 1921; // ERROR_CANT_RESOLVE_FILENAME
+constexpr std::uint32_t invalid_function = 1;          // ERROR_INVALID_FUNCTION
+constexpr std::uint32_t file_not_found = 2;            // ERROR_FILE_NOT_FOUND
+constexpr std::uint32_t path_not_found = 3;            // ERROR_PATH_NOT_FOUND
+constexpr std::uint32_t access_denied = 5;             // ERROR_ACCESS_DENIED
+constexpr std::uint32_t invalid_drive = 15;            // ERROR_INVALID_DRIVE
+constexpr std::uint32_t write_protect = 19;            // ERROR_WRITE_PROTECT
+constexpr std::uint32_t not_ready = 21;                // ERROR_NOT_READY
+constexpr std::uint32_t sharing_violation = 32;        // ERROR_SHARING_VIOLATION
+constexpr std::uint32_t handle_disk_full = 39;         // ERROR_HANDLE_DISK_FULL
+constexpr std::uint32_t not_supported = 50;            // ERROR_NOT_SUPPORTED
+constexpr std::uint32_t bad_netpath = 53;              // ERROR_BAD_NETPATH
+constexpr std::uint32_t unexpected_network_error = 59; // ERROR_UNEXP_NET_ERR
+constexpr std::uint32_t netname_deleted = 64;          // ERROR_NETNAME_DELETED
+constexpr std::uint32_t bad_net_name = 67;             // ERROR_BAD_NET_NAME
+constexpr std::uint32_t file_exists = 80;              // ERROR_FILE_EXISTS
+constexpr std::uint32_t disk_full = 112;               // ERROR_DISK_FULL
+constexpr std::uint32_t already_exists = 183;          // ERROR_ALREADY_EXISTS
+constexpr std::uint32_t directory = 267;               // ERROR_DIRECTORY
+constexpr std::uint32_t disk_quota_exceeded = 1295;    // ERROR_DISK_QUOTA_EXCEEDED
+constexpr std::uint32_t cant_access_file = 1920;       // ERROR_CANT_ACCESS_FILE
+constexpr std::uint32_t cant_resolve_filename = 1921;  // ERROR_CANT_RESOLVE_FILENAME
 } // namespace windows
 
 const QString no_space = QStringLiteral("ディスクの空き容量が足りません。");
@@ -41,6 +44,12 @@ const QString read_only = QStringLiteral("読み取り専用のファイルシ�
 const QString folder_in_place =
     QStringLiteral("同じ名前のフォルダーがあるため、ファイルとして使えません。");
 const QString not_found = QStringLiteral("ファイルまたはフォルダーが見つかりません。");
+const QString server_gone =
+    QStringLiteral("ネットワーク上のフォルダーとの接続が切れました (サーバーが応答しません)。"
+                   "接続を確かめてから、もう一度お試しください。");
+const QString locks_unsupported =
+    QStringLiteral("このフォルダーのファイルシステム (ネットワーク上のフォルダーなど) は"
+                   "ファイルのロックに対応していません。");
 const QString drive_not_ready =
     QStringLiteral("ドライブまたはネットワーク上のフォルダーの準備ができていません (ディスクが"
                    "入っていないか、接続が切れています)。");
@@ -69,7 +78,22 @@ FileErrorKind errno_error_kind(int error_number) {
 #endif
     case ENXIO:
     case ENODEV:
+    case ENOTCONN:
+    case ETIMEDOUT:
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
         return FileErrorKind::not_ready;
+    case ENOLCK:
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+        return FileErrorKind::unsupported;
     default:
         return FileErrorKind::other;
     }
@@ -97,7 +121,11 @@ FileErrorKind windows_error_kind(std::uint32_t code) {
     case windows::bad_netpath:
     case windows::netname_deleted:
     case windows::bad_net_name:
+    case windows::unexpected_network_error:
         return FileErrorKind::not_ready;
+    case windows::invalid_function:
+    case windows::not_supported:
+        return FileErrorKind::unsupported;
     default:
         return FileErrorKind::other;
     }
@@ -131,6 +159,17 @@ QString file_error_reason(int error_number) {
     case ENXIO:
     case ENODEV:
         return drive_not_ready;
+    case ENOTCONN:
+    case ETIMEDOUT:
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+        return server_gone;
+    case ENOLCK:
+        return locks_unsupported;
     default:
         return qt_error_string(error_number);
     }
@@ -155,6 +194,8 @@ QString windows_error_reason(std::uint32_t code, const QString& system_text) {
     default:
         break;
     }
+    if (code == windows::netname_deleted || code == windows::unexpected_network_error)
+        return server_gone;
     if (windows_error_kind(code) == FileErrorKind::not_ready)
         return drive_not_ready;
     return system_text;

@@ -19,8 +19,12 @@ enum class FileErrorKind {
     already_exists,
     disk_full,
     access_denied,
-    // A drive or network share that is not there or not ready.
+    // A drive or network share that is not there or not ready, or whose
+    // server stopped answering.
     not_ready,
+    // The file system does not offer the call at all (a network share
+    // without locks).
+    unsupported,
     other,
 };
 

@@ -12,9 +12,11 @@
 // Design: the program directory is opened once as a directory handle and each
 // stored file is named relative to it, so that nothing is reached through a
 // symbolic link or outside that directory. A save holds an exclusive lock on
-// a lock file in the directory from reading the old content to the rename,
-// writes a temporary file beside the stored one, syncs it, renames it over
-// the old file and syncs the directory.
+// a lock file in the directory from reading the old content to the rename
+// (and, for computers sharing the folder over a network, a second lock file
+// that only one of them can create), writes a temporary file beside the
+// stored one, syncs it, renames it over the old file and syncs the
+// directory.
 //
 // - file_system_posix.cpp implements it with openat(O_NOFOLLOW), fstat,
 //   flock, fdatasync, fchown/fchmod and the extended attributes, renameat
@@ -32,6 +34,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -54,6 +57,21 @@ using SystemStatus = std::optional<SystemError>;
 struct DirectoryHandle {
     NativeHandle handle = invalid_handle;
     QString path; // for messages, and for systems without handle-relative calls
+};
+
+// Which file a handle or a name leads to, and its state: two looks at one
+// unchanged file give equal identities. `device` and `file` name the file
+// itself (a folder, too); `size` and `modified` change with its content.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 file = 0;
+    qint64 size = 0;
+    qint64 modified_ns = 0; // since 1970, as the file system keeps it
+    bool operator==(const FileIdentity&) const = default;
+    // The same file, whatever became of its content.
+    bool same_file(const FileIdentity& other) const {
+        return device == other.device && file == other.file;
+    }
 };
 
 // What a name in the program directory is. Anything but a regular file (a
@@ -125,6 +143,28 @@ class FileSystem {
     // The user name of whoever owns `name` (not followed through a link), for
     // the operator; empty when the system cannot tell.
     virtual QString owner_name(const DirectoryHandle& dir, const QString& name) = 0;
+
+    // What an open file, or a folder's handle, is now.
+    virtual SystemStatus identity(NativeHandle file, FileIdentity& id) = 0;
+    // What `name` is now, not followed through a link.
+    virtual SystemStatus entry_identity(const DirectoryHandle& dir, const QString& name,
+                                        FileIdentity& id) = 0;
+    // Sets the file's modification time to now: a lock that is still held.
+    virtual SystemStatus touch(NativeHandle file) = 0;
+
+    // Who saves: a lock file on a shared folder names the computer and the
+    // process that holds it, so that others can tell a live holder from
+    // one that went away.
+    virtual QString host_name() = 0;
+    virtual qint64 process_id() = 0;
+    // Whether a process of this number runs on this computer.
+    virtual bool process_exists(qint64 pid) = 0;
+    // How long a network client may go on showing a file's old size and
+    // time after another computer changed it (CIFS and FUSE keep them for a
+    // second by default; NFS looks afresh at every opening).
+    virtual std::chrono::milliseconds attribute_cache_time() {
+        return std::chrono::milliseconds(1500);
+    }
 };
 
 class NativeFileSystem : public FileSystem {
@@ -155,6 +195,13 @@ class NativeFileSystem : public FileSystem {
                                 const QString& like, NativeHandle& file) override;
     SystemStatus try_lock(NativeHandle file, bool& locked) override;
     QString owner_name(const DirectoryHandle& dir, const QString& name) override;
+    SystemStatus identity(NativeHandle file, FileIdentity& id) override;
+    SystemStatus entry_identity(const DirectoryHandle& dir, const QString& name,
+                                FileIdentity& id) override;
+    SystemStatus touch(NativeHandle file) override;
+    QString host_name() override;
+    qint64 process_id() override;
+    bool process_exists(qint64 pid) override;
 };
 
 } // namespace varnelo

@@ -7,7 +7,9 @@
 #include "platform/file_error_reason.h"
 
 #include <QFile>
+#include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -372,9 +374,14 @@ SystemStatus NativeFileSystem::rename(const DirectoryHandle& dir, const QString&
 }
 
 SystemStatus NativeFileSystem::sync_directory(const DirectoryHandle& dir) {
-    if (fsync(fd(dir.handle)) != 0)
-        return last_error();
-    return std::nullopt;
+    if (fsync(fd(dir.handle)) == 0)
+        return std::nullopt;
+    // Some network and FUSE file systems cannot sync a folder at all: they
+    // put a rename on the server as it happens, and there is nothing to wait
+    // for.
+    if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS)
+        return std::nullopt;
+    return last_error();
 }
 
 SystemStatus NativeFileSystem::remove(const DirectoryHandle& dir, const QString& name) {
@@ -493,8 +500,55 @@ SystemStatus NativeFileSystem::try_lock(NativeHandle file, bool& locked) {
             return std::nullopt;
         }
         if (errno != EINTR)
-            return last_error();
+            return last_error(); // ENOLCK and the like: see errno_error_kind
     }
+}
+
+namespace {
+
+FileIdentity identity_of(const struct stat& st) {
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+SystemStatus NativeFileSystem::identity(NativeHandle file, FileIdentity& id) {
+    struct stat st {};
+    if (fstat(fd(file), &st) != 0)
+        return last_error();
+    id = identity_of(st);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::entry_identity(const DirectoryHandle& dir, const QString& name,
+                                              FileIdentity& id) {
+    struct stat st {};
+    if (fstatat(fd(dir.handle), encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_error();
+    id = identity_of(st);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::touch(NativeHandle file) {
+    if (futimens(fd(file), nullptr) != 0)
+        return last_error();
+    return std::nullopt;
+}
+
+QString NativeFileSystem::host_name() {
+    return QSysInfo::machineHostName();
+}
+
+qint64 NativeFileSystem::process_id() {
+    return qint64(getpid());
+}
+
+bool NativeFileSystem::process_exists(qint64 pid) {
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    // A process of another user answers EPERM: it is there all the same.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace varnelo

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <aclapi.h>
@@ -333,6 +334,75 @@ QString NativeFileSystem::owner_name(const DirectoryHandle& dir, const QString& 
                                : QString::fromWCharArray(account);
     LocalFree(descriptor);
     return text;
+}
+
+namespace {
+
+// FILETIME counts 100 ns steps since 1601.
+constexpr qint64 filetime_to_unix_100ns = 116444736000000000LL;
+
+FileIdentity identity_of(const BY_HANDLE_FILE_INFORMATION& info) {
+    const qint64 written =
+        (qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return {quint64(info.dwVolumeSerialNumber),
+            (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+            (written - filetime_to_unix_100ns) * 100};
+}
+
+} // namespace
+
+SystemStatus NativeFileSystem::identity(NativeHandle file, FileIdentity& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(win(file), &info))
+        return last_error();
+    id = identity_of(info);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::entry_identity(const DirectoryHandle& dir, const QString& name,
+                                              FileIdentity& id) {
+    const HANDLE opened = CreateFileW(
+        wide_in(dir, name).c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return last_error();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool got = GetFileInformationByHandle(opened, &info);
+    const DWORD code = GetLastError();
+    CloseHandle(opened);
+    if (!got)
+        return error_from(code);
+    id = identity_of(info);
+    return std::nullopt;
+}
+
+SystemStatus NativeFileSystem::touch(NativeHandle file) {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    if (!SetFileTime(win(file), nullptr, nullptr, &now))
+        return last_error();
+    return std::nullopt;
+}
+
+QString NativeFileSystem::host_name() {
+    return QSysInfo::machineHostName();
+}
+
+qint64 NativeFileSystem::process_id() {
+    return qint64(GetCurrentProcessId());
+}
+
+bool NativeFileSystem::process_exists(qint64 pid) {
+    if (pid <= 0 || pid > qint64(MAXDWORD))
+        return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED; // another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 } // namespace varnelo

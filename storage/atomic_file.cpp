@@ -4,10 +4,11 @@
 
 #include "storage/atomic_file.h"
 
+#include "storage/temporary_files.h"
+
 #include <QDir>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QScopeGuard>
+#include <thread>
 
 namespace varnelo {
 
@@ -24,6 +25,20 @@ const QString not_a_regular_file =
 const QString lock_busy =
     QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
                    "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %1)");
+const QString saving_elsewhere =
+    QStringLiteral("ほかのコンピューター (%1) が保存中のため、保存できませんでした。"
+                   "しばらく待ってからもう一度お試しください。\n(使用中のロックファイル: %2)");
+const QString lock_failed = QStringLiteral("%1\n(ロックファイル: %2)");
+const QString folder_disconnected = QStringLiteral(
+    "ネットワーク上のフォルダーとの接続が切れたか、フォルダーが別のものに置き換わっているため、"
+    "保存しませんでした (起動したときのフォルダーとは別のフォルダーになっています)。"
+    "接続を確かめてから、Varnelo を起動し直してください。");
+const QString changed_during_save = QStringLiteral(
+    "保存の間にほかのコンピューターがこのファイルを書き換え続けたため、保存できませんでした。"
+    "ファイルは書き換えられたままで、この記録はまだ入っていません。もう一度お試しください。");
+const QString temporary_left =
+    QStringLiteral("\n(書きかけの一時ファイル %1 を削除できませんでした。次に Varnelo を"
+                   "起動したときに削除されます。)");
 
 // The lock file alone stands in the way, and whoever may delete it can mend
 // that: it names the lock file and its owner on purpose.
@@ -33,10 +48,6 @@ const QString lock_unopenable = QStringLiteral(
     "Varnelo を使っている人がいないときにこのファイルを削除すれば、次の保存で"
     "正しい権限で作り直されます。削除できない場合は、所有者か管理者に削除を"
     "依頼してください。");
-
-// Temporary files carry a marker no person would put in a file name, so
-// that the clean-up at start can never take one of the operator's files.
-const QString temporary_marker = QStringLiteral(".varnelo-tmp-");
 
 QString join(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
@@ -74,57 +85,89 @@ void close_quietly(FileSystem& fs, NativeHandle& handle) {
 } // namespace
 
 LockedDirectory::~LockedDirectory() {
+    save_lock_.release();      // while the folder is still open
     close_quietly(fs_, lock_); // ends the lock
     if (dir_.handle != invalid_handle)
         (void)fs_.close_directory(dir_.handle);
 }
 
-StorageStatus LockedDirectory::open(const QString& dir, StoredFile file) {
-    dir_.path = dir;
+StorageStatus LockedDirectory::open(const StoredFolder& dir, StoredFile file) {
+    dir_.path = dir.path;
     const QString stored_name = stored_file_name(file);
-    const QString stored_path = join(dir, stored_name);
-    if (auto error = fs_.open_directory(dir, dir_.handle))
+    const QString stored_path = join(dir.path, stored_name);
+    if (auto error = fs_.open_directory(dir.path, dir_.handle))
         return StorageError{file, stored_path, error->reason};
+    if (dir.identity) {
+        FileIdentity now;
+        if (auto error = fs_.identity(dir_.handle, now))
+            return StorageError{file, stored_path, error->reason};
+        if (!now.same_file(*dir.identity))
+            return StorageError{file, stored_path, folder_disconnected};
+    }
     // A lock file that cannot be made or taken fails the save of the stored
     // file, which the operator knows.
     if (auto error = fs_.open_lock_file(dir_, lock_file_name, stored_name, lock_))
-        return lock_file_error(file, stored_path, *error);
+        return lock_file_error(file, stored_path, lock_file_name, *error);
     bool locked = false;
-    if (auto error = fs_.try_lock(lock_, locked))
-        return StorageError{file, stored_path, error->reason};
+    if (auto error = fs_.try_lock(lock_, locked)) {
+        if (error->kind != FileErrorKind::unsupported)
+            return lock_file_error(file, stored_path, lock_file_name, *error);
+        // A share without locks of this kind: the save lock serves alone.
+        close_quietly(fs_, lock_);
+        locked = true;
+    }
     if (!locked)
         return StorageError{file, stored_path,
-                            lock_busy.arg(QDir::toNativeSeparators(join(dir, lock_file_name))),
+                            lock_busy.arg(QDir::toNativeSeparators(join(dir.path, lock_file_name))),
                             /*in_use=*/true};
-    return std::nullopt;
+    switch (save_lock_.take(dir_)) {
+    case SaveLock::Outcome::taken:
+        return std::nullopt;
+    case SaveLock::Outcome::held_by_another:
+        return StorageError{
+            file, stored_path,
+            saving_elsewhere.arg(save_lock_.holder(),
+                                 QDir::toNativeSeparators(join(dir.path, SaveLock::file_name))),
+            /*in_use=*/true};
+    case SaveLock::Outcome::failed:
+        break;
+    }
+    return lock_file_error(file, stored_path, SaveLock::file_name, save_lock_.error());
 }
 
 StorageError LockedDirectory::lock_file_error(StoredFile file, const QString& stored_path,
-                                              const SystemError& error) {
-    const QString lock_path = QDir::toNativeSeparators(join(dir_.path, lock_file_name));
+                                              const QString& lock_name, const SystemError& error) {
+    const QString lock_path = QDir::toNativeSeparators(join(dir_.path, lock_name));
     // Where the folder takes new files, the lock file alone stands in the
     // way: made by someone else's run, or before its mode was brought into
-    // line with the stored files. Otherwise the reason is the system's.
-    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path))
-        return stored_file_error(file, stored_path, error);
-    QString owner = fs_.owner_name(dir_, lock_file_name);
+    // line with the stored files. Otherwise the reason is the system's, and
+    // names the lock file, which the operator would not guess.
+    if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path)) {
+        // A full disk or a read-only folder fails the lock first, but the
+        // lock is not their cause.
+        if (error.kind == FileErrorKind::refused_entry || error.kind == FileErrorKind::disk_full ||
+            error.kind == FileErrorKind::access_denied)
+            return stored_file_error(file, stored_path, error);
+        return {file, stored_path, lock_failed.arg(error.reason, lock_path)};
+    }
+    QString owner = fs_.owner_name(dir_, lock_name);
     owner = owner.isEmpty() ? QString() : QStringLiteral("（所有者: %1）").arg(owner);
     return {file, stored_path, lock_unopenable.arg(lock_path, owner)};
 }
 
-AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file)
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const StoredFolder& dir, StoredFile file)
     : AtomicFileWriter(fs, dir, file, stored_file_name(file)) {}
 
-AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file,
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const StoredFolder& dir, StoredFile file,
                                    const QString& name)
-    : fs_(fs), dir_path_(dir), file_(file), name_(name) {}
+    : fs_(fs), folder_(dir), file_(file), name_(name) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
 
 QString AtomicFileWriter::path() const {
-    return join(dir_path_, stored_file_name(file_));
+    return join(folder_.path, stored_file_name(file_));
 }
 
 void AtomicFileWriter::discard() {
@@ -137,8 +180,23 @@ void AtomicFileWriter::discard() {
 
 StorageError AtomicFileWriter::failure(const QString& reason) {
     failed_ = true;
+    const bool had_temporary = new_ != invalid_handle || !temporary_name_.isEmpty();
     discard();
+    // A share that went away may keep the half-written file: it is named,
+    // and the next start removes it.
+    EntryKind left = EntryKind::missing;
+    if (had_temporary && !temporary_name_.isEmpty() &&
+        (fs_.entry_kind(dir_.handle(), temporary_name_, left) || left != EntryKind::missing))
+        return {file_, path(),
+                reason + temporary_left.arg(
+                             QDir::toNativeSeparators(join(folder_.path, temporary_name_)))};
     return {file_, path(), reason};
+}
+
+StorageError AtomicFileWriter::changed_meanwhile() {
+    StorageError error = failure(changed_during_save);
+    error.changed_meanwhile = true;
+    return error;
 }
 
 StorageError AtomicFileWriter::failure(const SystemError& error) {
@@ -149,11 +207,11 @@ StorageStatus AtomicFileWriter::open() {
     FileSystem& fs = fs_;
     // A save that is refused anyway leaves no lock file behind either.
     EntryKind before = EntryKind::missing;
-    if (auto error = entry_kind_of(fs, dir_path_, name_, file_, before))
+    if (auto error = entry_kind_of(fs, folder_.path, name_, file_, before))
         return failure(error->reason);
     if (before == EntryKind::other)
         return failure(not_a_regular_file);
-    if (auto error = dir_.open(dir_path_, file_)) {
+    if (auto error = dir_.open(folder_, file_)) {
         failed_ = true;
         return error;
     }
@@ -165,17 +223,21 @@ StorageStatus AtomicFileWriter::open() {
     if (kind == EntryKind::regular) {
         if (auto error = fs.open_for_reading(dir_.handle(), name_, old_))
             return failure(stored_file_error(file_, path(), *error).reason);
-        // Only a progress display depends on it: a size unknown shows none.
-        if (fs.file_size(old_, old_size_))
-            old_size_ = 0;
+        if (auto error = fs.identity(old_, old_identity_))
+            return failure(*error);
+        old_size_ = old_identity_.size;
     }
+    const QString host = fs.host_name();
+    const qint64 pid = fs.process_id();
     for (int attempt = 0;; ++attempt) {
-        temporary_name_ = QLatin1Char('.') + name_ + temporary_marker + random_suffix();
+        temporary_name_ = temporary_file_name(name_, host, pid, random_suffix());
         auto error = fs.create_new(dir_.handle(), temporary_name_, new_);
         if (!error)
             break;
-        if (error->kind != FileErrorKind::already_exists || attempt == 100)
+        if (error->kind != FileErrorKind::already_exists || attempt == 100) {
+            temporary_name_.clear(); // not ours
             return failure(*error);
+        }
     }
     // Before any content is written, so the new file is never more open than
     // the old one.
@@ -194,6 +256,7 @@ StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) 
         return std::nullopt;
     if (auto error = fs_.read(old_, buffer, max, got))
         return failure(*error);
+    old_read_ += got;
     return std::nullopt;
 }
 
@@ -208,27 +271,52 @@ StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
     if (unsynced_ >= writeback_step) {
         fs_.start_writeback(new_);
         unsynced_ = 0;
+        dir_.refresh();
     }
     return std::nullopt;
+}
+
+// Looks at the stored file afresh, through the open handle and through its
+// name: it must be the file open() found, of the same size and time, read
+// to the end. A save of another computer that slipped past the locks, or a
+// read cut short by a stale cached size, shows here.
+bool AtomicFileWriter::old_file_unchanged() {
+    if (old_ == invalid_handle) {
+        EntryKind kind = EntryKind::missing;
+        return !fs_.entry_kind(dir_.handle(), name_, kind) && kind == EntryKind::missing;
+    }
+    FileIdentity through_handle;
+    FileIdentity through_name;
+    return !fs_.identity(old_, through_handle) && through_handle == old_identity_ &&
+           !fs_.entry_identity(dir_.handle(), name_, through_name) &&
+           through_name == old_identity_ && old_read_ == old_identity_.size;
 }
 
 StorageStatus AtomicFileWriter::commit() {
     if (failed_ || new_ == invalid_handle)
         return StorageError{file_, path(), QString()};
     FileSystem& fs = fs_;
-    close_quietly(fs, old_);
+    dir_.refresh();
     if (auto error = fs.sync(new_))
         return failure(*error);
-    const NativeHandle written = new_;
+    FileIdentity written;
+    if (auto error = fs.identity(new_, written))
+        return failure(*error);
+    const NativeHandle closing = new_;
     new_ = invalid_handle;
-    if (auto error = fs.close(written)) {
+    if (auto error = fs.close(closing)) {
         (void)fs.remove(dir_.handle(), temporary_name_);
         return failure(*error);
     }
-    if (auto error = fs.rename(dir_.handle(), temporary_name_, name_)) {
+    if (carries_old_ && wait_for_caches_)
+        std::this_thread::sleep_for(fs.attribute_cache_time());
+    if (!dir_.still_held() || (carries_old_ && !old_file_unchanged())) {
         (void)fs.remove(dir_.handle(), temporary_name_);
-        return failure(*error);
+        return changed_meanwhile();
     }
+    close_quietly(fs, old_);
+    if (auto error = rename_into_place(written))
+        return error;
     // Until the directory is on disk, a power cut may still bring back the
     // old file.
     if (auto error = fs.sync_directory(dir_.handle())) {
@@ -236,7 +324,23 @@ StorageStatus AtomicFileWriter::commit() {
                        QStringLiteral("（新しい内容は置き換え済みですが、ディスクへの"
                                       "書き込みを確認できませんでした）"));
     }
+    dir_.release_save_lock();
     return std::nullopt;
+}
+
+StorageStatus AtomicFileWriter::rename_into_place(const FileIdentity& written) {
+    auto error = fs_.rename(dir_.handle(), temporary_name_, name_);
+    if (!error)
+        return std::nullopt;
+    // A share may lose the answer to a rename it did: when the stored
+    // file's name now leads to the file just written, the save is done.
+    FileIdentity now;
+    if (!fs_.entry_identity(dir_.handle(), name_, now) && now.same_file(written)) {
+        temporary_name_.clear();
+        return std::nullopt;
+    }
+    (void)fs_.remove(dir_.handle(), temporary_name_);
+    return failure(*error);
 }
 
 QString not_a_regular_file_reason() {
@@ -248,7 +352,7 @@ StorageError stored_file_error(StoredFile file, const QString& path, const Syste
             error.kind == FileErrorKind::refused_entry ? not_a_regular_file : error.reason};
 }
 
-StorageStatus write_whole_file(FileSystem& fs, const QString& dir, StoredFile file,
+StorageStatus write_whole_file(FileSystem& fs, const StoredFolder& dir, StoredFile file,
                                const QByteArray& content) {
     AtomicFileWriter writer(fs, dir, file);
     if (auto error = writer.open())
@@ -261,38 +365,6 @@ StorageStatus write_whole_file(FileSystem& fs, const QString& dir, StoredFile fi
 StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, StoredFile file,
                                 EntryKind& kind) {
     return entry_kind_of(fs, dir, stored_file_name(file), file, kind);
-}
-
-void remove_stale_temporary_files(FileSystem& fs, const QString& dir) {
-    QStringList escaped;
-    for (StoredFile file : {StoredFile::settings, StoredFile::records})
-        escaped << QRegularExpression::escape(stored_file_name(file));
-    const QRegularExpression temporary(
-        QStringLiteral("^\\.(%1)%2[A-Za-z0-9]{6}$")
-            .arg(escaped.join(QLatin1Char('|')), QRegularExpression::escape(temporary_marker)));
-    DirectoryHandle handle{invalid_handle, dir};
-    if (fs.open_directory(dir, handle.handle))
-        return;
-    const auto close_directory = qScopeGuard([&] { (void)fs.close_directory(handle.handle); });
-    QStringList names;
-    if (fs.list_names(handle, names))
-        return;
-    names = names.filter(temporary);
-    if (names.isEmpty())
-        return; // the usual case: no need to create the lock file
-    // A save that holds the lock may be writing one of them: then they are
-    // left for the next start, which need not wait for it.
-    LockedDirectory locked(fs);
-    if (locked.open(dir, StoredFile::settings))
-        return;
-    for (const QString& name : std::as_const(names)) {
-        EntryKind kind = EntryKind::missing;
-        bool own = false;
-        if (fs.entry_kind(locked.handle(), name, kind) || kind != EntryKind::regular ||
-            fs.is_own_entry(locked.handle(), name, own) || !own)
-            continue;
-        (void)fs.remove(locked.handle(), name);
-    }
 }
 
 bool is_ordinary_file(FileSystem& fs, const QString& dir, StoredFile file) {

@@ -5,16 +5,23 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "storage/save_lock.h"
 #include "storage/storage_error.h"
+#include "storage/stored_folder.h"
 
 #include <QByteArray>
+#include <chrono>
 
 namespace varnelo {
 
 // The program directory, opened and locked against every other save of this
-// or another process, for as long as this object lives. Saves in one
-// directory therefore run one after the other, never over each other. The
-// lock of a process that was killed ends with it.
+// or another process, on this computer or another sharing the folder, for
+// as long as this object lives. Saves in one directory therefore run one
+// after the other, never over each other. Two locks serve: the system's
+// lock on "varnelo.lock", which ends with a killed process, and the
+// share's own exclusive creation of "varnelo-saving.lock" (see SaveLock),
+// which holds where the first is not forwarded to the server. Where the
+// file system offers no locks of the first kind, the second serves alone.
 //
 // The lock is tried once and never waited for here: a save that finds it
 // held fails with `StorageError::in_use`, and the caller decides whether and
@@ -28,17 +35,27 @@ class LockedDirectory {
     LockedDirectory& operator=(const LockedDirectory&) = delete;
 
     // `file` is the stored file the caller is about to save: the errors
-    // concern it, also those of the lock file.
-    [[nodiscard]] StorageStatus open(const QString& dir, StoredFile file);
+    // concern it, also those of the lock files. A folder that is no longer
+    // the one `dir` was pinned to is refused before anything is made in it.
+    [[nodiscard]] StorageStatus open(const StoredFolder& dir, StoredFile file);
     const DirectoryHandle& handle() const { return dir_; }
+    // Keeps the save lock fresh during a long save.
+    void refresh() { save_lock_.refresh(); }
+    // Whether no other computer has taken the save lock over meanwhile.
+    bool still_held() { return save_lock_.still_held(); }
+    // The computer whose left-over save lock open() took over, if any.
+    const QString& taken_over_from() const { return save_lock_.taken_over_from(); }
+    // The save is over: other computers may save.
+    void release_save_lock() { save_lock_.release(); }
 
   private:
     StorageError lock_file_error(StoredFile file, const QString& stored_path,
-                                 const SystemError& error);
+                                 const QString& lock_name, const SystemError& error);
 
     FileSystem& fs_;
     DirectoryHandle dir_;
     NativeHandle lock_ = invalid_handle;
+    SaveLock save_lock_{fs_};
 };
 
 // Replaces one stored file of the program directory as a whole: the new
@@ -56,10 +73,10 @@ class LockedDirectory {
 // syncs the directory after it.
 class AtomicFileWriter {
   public:
-    AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file);
+    AtomicFileWriter(FileSystem& fs, const StoredFolder& dir, StoredFile file);
     // Writes `name`, a small file of the program's own kept beside the
     // stored file `file`, under the same lock; its errors concern `file`.
-    AtomicFileWriter(FileSystem& fs, const QString& dir, StoredFile file, const QString& name);
+    AtomicFileWriter(FileSystem& fs, const StoredFolder& dir, StoredFile file, const QString& name);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -73,6 +90,16 @@ class AtomicFileWriter {
     qint64 old_size() const { return old_size_; }
     // Reads the old file from its start; `got` is 0 at its end.
     [[nodiscard]] StorageStatus read_old(char* buffer, qint64 max, qint64& got);
+    // The new content carries the old one: commit() then renames only when
+    // the stored file is still the one open() found (or still missing) and
+    // all of it was read; otherwise it fails with `changed_meanwhile`.
+    void carries_old_content() { carries_old_ = true; }
+    // What was read may be older than the file: a network client's cached
+    // size can end a read early. commit() first waits out such a cache and
+    // then looks at the file afresh.
+    void check_after_caches_expire() { wait_for_caches_ = true; }
+    // The computer whose left-over save lock this save took over, if any.
+    const QString& lock_taken_over_from() const { return dir_.taken_over_from(); }
 
     [[nodiscard]] StorageStatus write(const char* data, qint64 size);
     [[nodiscard]] StorageStatus write(const QByteArray& bytes) {
@@ -88,23 +115,30 @@ class AtomicFileWriter {
   private:
     StorageError failure(const SystemError& error);
     StorageError failure(const QString& reason);
+    StorageError changed_meanwhile();
+    bool old_file_unchanged();
+    [[nodiscard]] StorageStatus rename_into_place(const FileIdentity& written);
     void discard();
 
     FileSystem& fs_;
-    QString dir_path_;
+    StoredFolder folder_;
     StoredFile file_;
     QString name_;
     QString temporary_name_;
     LockedDirectory dir_{fs_};
     NativeHandle old_ = invalid_handle;
+    FileIdentity old_identity_;
     qint64 old_size_ = 0;
+    qint64 old_read_ = 0;
     NativeHandle new_ = invalid_handle;
     qint64 unsynced_ = 0;
+    bool carries_old_ = false;
+    bool wait_for_caches_ = false;
     bool failed_ = false;
 };
 
-[[nodiscard]] StorageStatus write_whole_file(FileSystem& fs, const QString& dir, StoredFile file,
-                                             const QByteArray& content);
+[[nodiscard]] StorageStatus write_whole_file(FileSystem& fs, const StoredFolder& dir,
+                                             StoredFile file, const QByteArray& content);
 
 // The error for the stored file `file` at `path`; a refused link or special
 // file is named as such.
@@ -117,12 +151,6 @@ QString not_a_regular_file_reason();
 // Looks at the stored file `file` in `dir` without following a link.
 [[nodiscard]] StorageStatus stored_entry_kind(FileSystem& fs, const QString& dir, StoredFile file,
                                               EntryKind& kind);
-
-// Removes what a save that was killed may have left: this user's temporary
-// files of the stored files (".name.varnelo-tmp-XXXXXX"), only while no save
-// holds the lock. No other name is ever removed. What cannot be removed now
-// (the lock held, the folder unreadable) stays for the next start.
-void remove_stale_temporary_files(FileSystem& fs, const QString& dir);
 
 // Whether `file` in `dir` is a regular file of its own, not reached through a
 // link: a directory, a device or a link of that name counts as missing.

@@ -9,6 +9,7 @@
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "storage/temporary_files.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -76,7 +77,8 @@ StorageStatus copy_stored_file(FileSystem& fs, const QString& from, const QStrin
     if (auto error = out.open())
         return error;
     if (out.has_old_file())
-        return std::nullopt; // never over a file that is there; marked by the caller
+        return std::nullopt;   // never over a file that is there; marked by the caller
+    out.carries_old_content(); // nor over one made meanwhile
     constexpr qint64 piece = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[piece]);
     for (;;) {

@@ -49,11 +49,14 @@ class OldContentCopier {
             if (auto error = copy_piece(chunk.get(), n))
                 return error;
             copied += n;
+            keep_tail(chunk.get(), n);
             if (progress_)
                 progress_(copied, std::max(copied, out_.old_size()));
         }
         if (!any)
             return out_.write("\r\n", 2); // an empty old file has no lines
+        ends_with_header_ =
+            tail_.endsWith(header_bytes()) || tail_.endsWith(header_bytes() + "\r\n");
         if (pending_cr_)
             return out_.write("\n", 1);
         if (last_ == '\n' && before_last_ == '\r')
@@ -61,7 +64,23 @@ class OldContentCopier {
         return out_.write("\r\n", 2); // the last line had no ending
     }
 
+    // Whether the old content ended as every record file this program makes
+    // ends: with its header line.
+    bool ends_with_header() const { return ends_with_header_; }
+
   private:
+    static const QByteArray& header_bytes() {
+        static const QByteArray bytes = encode_cp932(record_header);
+        return bytes;
+    }
+    // The last bytes copied, enough to hold the header line and its ending.
+    void keep_tail(const char* data, qint64 size) {
+        const qint64 keep = header_bytes().size() + 2;
+        tail_.append(data + std::max<qint64>(0, size - keep), std::min(size, keep));
+        if (tail_.size() > keep)
+            tail_.remove(0, tail_.size() - keep);
+    }
+
     // Writes the piece as it is, with an LF added after every CR that no LF
     // follows. Records almost never hold a lone CR, so a piece is usually
     // written whole without being copied.
@@ -100,25 +119,19 @@ class OldContentCopier {
     bool pending_cr_ = false;
     char last_ = 0;
     char before_last_ = 0;
+    QByteArray tail_;
+    bool ends_with_header_ = false;
 };
 
-} // namespace
-
-QString record_path(const QString& dir) {
-    return QDir(dir).filePath(record_file_name);
-}
-
-QString record_time_stamp(const QDateTime& now) {
-    return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
-}
-
-StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& report_text,
-                            const QDateTime& now, const CopyProgress& progress) {
+StorageStatus append_once(FileSystem& fs, const StoredFolder& dir, const QByteArray& record,
+                          const CopyProgress& progress, QString* lock_taken_over_from) {
     AtomicFileWriter out(fs, dir, StoredFile::records);
     if (auto error = out.open())
         return error;
-    if (auto error = out.write(
-            encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"))))
+    if (lock_taken_over_from && !out.lock_taken_over_from().isEmpty())
+        *lock_taken_over_from = out.lock_taken_over_from();
+    out.carries_old_content();
+    if (auto error = out.write(record))
         return error;
 
     if (!out.has_old_file()) {
@@ -131,7 +144,37 @@ StorageStatus append_record(FileSystem& fs, const QString& dir, const QString& r
     OldContentCopier copier(out, progress);
     if (auto error = copier.copy())
         return error;
+    // A read cut short by a stale cached size ends inside an older record,
+    // never on the header line: only a file that does not end on it (one
+    // begun empty, or edited by hand) is looked at again once caches
+    // have expired.
+    if (!copier.ends_with_header())
+        out.check_after_caches_expire();
     return out.commit();
+}
+
+} // namespace
+
+QString record_path(const QString& dir) {
+    return QDir(dir).filePath(record_file_name);
+}
+
+QString record_time_stamp(const QDateTime& now) {
+    return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+StorageStatus append_record(FileSystem& fs, const StoredFolder& dir, const QString& report_text,
+                            const QDateTime& now, const CopyProgress& progress,
+                            QString* lock_taken_over_from) {
+    const QByteArray record =
+        encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"));
+    StorageStatus status;
+    for (int attempt = 0; attempt < record_save_attempts; ++attempt) {
+        status = append_once(fs, dir, record, progress, lock_taken_over_from);
+        if (!status || !status->changed_meanwhile)
+            break;
+    }
+    return status;
 }
 
 } // namespace varnelo

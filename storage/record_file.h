@@ -6,6 +6,7 @@
 
 #include "platform/file_system.h"
 #include "storage/storage_error.h"
+#include "storage/stored_folder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,8 +34,16 @@ QString record_time_stamp(const QDateTime& now);
 // for byte, except that a CR not followed by LF becomes CR LF; it is
 // streamed, never held in memory whole, and `progress` hears of each piece.
 // The file is replaced atomically: on any failure it stays exactly as it was.
-[[nodiscard]] StorageStatus append_record(FileSystem& fs, const QString& dir,
+// When the file changed while it was copied (a computer whose locks this one
+// cannot see saved meanwhile), nothing is replaced and the save starts again
+// from a fresh read, a few times at most. `lock_taken_over_from` hears of a
+// save lock that another computer left and this save took over.
+[[nodiscard]] StorageStatus append_record(FileSystem& fs, const StoredFolder& dir,
                                           const QString& report_text, const QDateTime& now,
-                                          const CopyProgress& progress = {});
+                                          const CopyProgress& progress = {},
+                                          QString* lock_taken_over_from = nullptr);
+
+// How many times a save starts afresh when the file changed meanwhile.
+constexpr int record_save_attempts = 5;
 
 } // namespace varnelo

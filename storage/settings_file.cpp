@@ -100,9 +100,9 @@ QByteArray settings_content(const SettingsValues& v) {
     return encode_lines(lines);
 }
 
-StorageStatus ensure_settings_file(FileSystem& fs, const QString& dir) {
+StorageStatus ensure_settings_file(FileSystem& fs, const StoredFolder& dir) {
     EntryKind kind = EntryKind::missing;
-    if (auto error = stored_entry_kind(fs, dir, StoredFile::settings, kind))
+    if (auto error = stored_entry_kind(fs, dir.path, StoredFile::settings, kind))
         return error;
     if (kind == EntryKind::regular)
         return std::nullopt;
@@ -133,7 +133,8 @@ SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir) {
     return result;
 }
 
-StorageStatus write_settings(FileSystem& fs, const QString& dir, const SettingsValues& values) {
+StorageStatus write_settings(FileSystem& fs, const StoredFolder& dir,
+                             const SettingsValues& values) {
     return write_whole_file(fs, dir, StoredFile::settings, settings_content(values));
 }
 

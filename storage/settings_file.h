@@ -6,6 +6,7 @@
 
 #include "platform/file_system.h"
 #include "storage/storage_error.h"
+#include "storage/stored_folder.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,7 +45,7 @@ constexpr qint64 settings_size_limit = 1 << 20;
 
 // Creates the file with its default content when nothing of that name
 // exists; a link, a directory or a device of that name is an error.
-[[nodiscard]] StorageStatus ensure_settings_file(FileSystem& fs, const QString& dir);
+[[nodiscard]] StorageStatus ensure_settings_file(FileSystem& fs, const StoredFolder& dir);
 
 struct SettingsReadResult {
     SettingsLines lines;
@@ -59,7 +60,7 @@ struct SettingsReadResult {
 [[nodiscard]] SettingsReadResult read_settings_lines(FileSystem& fs, const QString& dir);
 
 // Rewrites the whole file from `values`; on failure the old file is unchanged.
-[[nodiscard]] StorageStatus write_settings(FileSystem& fs, const QString& dir,
+[[nodiscard]] StorageStatus write_settings(FileSystem& fs, const StoredFolder& dir,
                                            const SettingsValues& values);
 
 // The file's bytes for `values`, and the default file's bytes.

@@ -21,8 +21,8 @@ StoredFiles StoredFiles::choose(FileSystem& fs, const QString& executable_dir,
 }
 
 StoredFiles::StoredFiles(FileSystem& fs, QString dir, bool per_user, QString earlier_dir)
-    : fs_(&fs), dir_(std::move(dir)), per_user_(per_user),
-      earlier_dir_(per_user ? std::move(earlier_dir) : QString()) {}
+    : fs_(&fs), dir_(std::move(dir)), folder_identity_(pinned_folder(fs, dir_).identity),
+      per_user_(per_user), earlier_dir_(per_user ? std::move(earlier_dir) : QString()) {}
 
 QString StoredFiles::settings_path() const {
     return varnelo::settings_path(dir_);
@@ -37,7 +37,7 @@ bool StoredFiles::settings_still_to_carry_over() const {
 }
 
 StorageStatus StoredFiles::ensure_settings() const {
-    return ensure_settings_file(*fs_, dir_);
+    return ensure_settings_file(*fs_, folder());
 }
 
 SettingsReadResult StoredFiles::read_settings() const {
@@ -45,7 +45,7 @@ SettingsReadResult StoredFiles::read_settings() const {
 }
 
 StorageStatus StoredFiles::write_settings(const SettingsValues& values) const {
-    return varnelo::write_settings(*fs_, dir_, values);
+    return varnelo::write_settings(*fs_, folder(), values);
 }
 
 RecordSaveResult StoredFiles::save_record(const QString& report_text, const QDateTime& now,
@@ -59,7 +59,8 @@ RecordSaveResult StoredFiles::save_record(const QString& report_text, const QDat
         result.failed = std::exchange(result.carry_over_failed, std::nullopt);
         return result;
     }
-    result.failed = append_record(*fs_, dir_, report_text, now, progress);
+    result.failed =
+        append_record(*fs_, folder(), report_text, now, progress, &result.lock_taken_over_from);
     return result;
 }
 

@@ -24,6 +24,8 @@ struct RecordSaveResult {
     // carried over into the per-user folder first: the record was saved all
     // the same, into a file of its own.
     StorageStatus carry_over_failed;
+    // The computer whose save lock, left over, this save took over.
+    QString lock_taken_over_from;
 };
 
 // The one owner of the stored files: the folder that holds them, the
@@ -43,7 +45,8 @@ class StoredFiles {
 
     // Files in `dir`. With `per_user`, `dir` is the operator's own folder and
     // `earlier_dir` the program's folder, from which a stored file that
-    // `dir` still lacks is carried over before it is first written.
+    // `dir` still lacks is carried over before it is first written. Every
+    // save goes into the folder found at `dir` now (see StoredFolder).
     StoredFiles(FileSystem& fs, QString dir, bool per_user = false, QString earlier_dir = {});
 
     FileSystem& file_system() const { return *fs_; }
@@ -74,8 +77,11 @@ class StoredFiles {
                                                const CopyProgress& progress = {}) const;
 
   private:
+    StoredFolder folder() const { return {dir_, folder_identity_}; }
+
     FileSystem* fs_;
     QString dir_;
+    std::optional<FileIdentity> folder_identity_;
     bool per_user_ = false;
     QString earlier_dir_;
     QStringList copied_at_start_;

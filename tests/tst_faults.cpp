@@ -102,7 +102,7 @@ class TakenTemporaryNames final : public HandleCountingFileSystem {
     explicit TakenTemporaryNames(int taken) : taken_(taken) {}
     SystemStatus create_new(const DirectoryHandle& dir, const QString& name,
                             NativeHandle& file) override {
-        if (planted.size() < taken_) {
+        if (name.contains(QStringLiteral(".varnelo-tmp-")) && planted.size() < taken_) {
             planted << name;
             if (!write_bytes(QDir(dir.path).filePath(name), others_content))
                 return SystemError{EIO, QStringLiteral("could not take the name")};

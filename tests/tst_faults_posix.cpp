@@ -34,7 +34,8 @@ QByteArray large_record_file(int records) {
         bytes += "2026/01/01 10:00:00\r\n\x93\xe0\x8c\x61\x8c\x76\x91\xaa\r\n";
         bytes += "x1:" + QByteArray::number(i) + "\t    y1:0.004\r\n\r\n";
     }
-    return bytes + "Varnelo header\r\n";
+    // Ends on the header line, as a record file the program made does.
+    return bytes + QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e") + "\r\n";
 }
 
 pid_t start_save(const QString& dir) {

@@ -8,6 +8,7 @@
 #include "storage/program_directory.h"
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
+#include "storage/temporary_files.h"
 #include "tests/support/handle_counting_file_system.h"
 #include "tests/support/other_user.h"
 #include "tests/support/test_files.h"
@@ -361,7 +362,10 @@ class ProgramDirectoryTest : public QObject {
     }
 
     // The operator's own copies and other users' files stay, whatever their
-    // names; only this user's temporary files of a killed save go.
+    // names; only this user's temporary files of a killed save go: those
+    // this computer wrote in a process that has ended, and those nobody has
+    // written to for a day. A file that another computer, or an earlier
+    // version, may be writing right now stays.
     void only_our_stale_temporary_files_are_removed_at_start() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -378,17 +382,41 @@ class ProgramDirectoryTest : public QObject {
                                           QStringLiteral("sp-dbase.txt.varnelo-tmp-Ab3xYz")};
         for (const QString& name : operators_files)
             QVERIFY(write_bytes(dir.filePath(name), name.toUtf8() + "\r\n\x93\xe0"));
-        const QString ours = QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ab3xYz");
-        QVERIFY(write_bytes(dir.filePath(ours), "half a record"));
+        const QDateTime day_and_a_bit_ago = QDateTime::currentDateTime().addSecs(-25 * 3600);
+        const auto plant = [&](const QString& name, const QDateTime& written) {
+            const QString path = dir.filePath(name);
+            QFile file(path);
+            return write_bytes(path, "half a record") && file.open(QIODevice::ReadWrite) &&
+                   file.setFileTime(written, QFileDevice::FileModificationTime);
+        };
+        const QDateTime just_now = QDateTime::currentDateTime();
+        const QString here = fs_.host_name();
+        // Removed: this computer's, of an ended process; anyone's, a day old.
+        QVERIFY(plant(temporary_file_name(QStringLiteral("sp-dbase.txt"), here, ended_pid,
+                                          QStringLiteral("Ab3xYz")),
+                      just_now));
+        QVERIFY(plant(QStringLiteral(".zofspcalc.ini.varnelo-tmp-000000"), day_and_a_bit_ago));
         QVERIFY(
-            write_bytes(dir.filePath(QStringLiteral(".zofspcalc.ini.varnelo-tmp-000000")), "x"));
+            plant(temporary_file_name(QStringLiteral("sp-dbase.txt"), QStringLiteral("other-pc"),
+                                      running_pid, QStringLiteral("Old123")),
+                  day_and_a_bit_ago));
+        // Kept: a running process's, another computer's, an earlier
+        // version's that was written to just now.
+        const QStringList being_written{temporary_file_name(QStringLiteral("sp-dbase.txt"), here,
+                                                            running_pid, QStringLiteral("Run123")),
+                                        temporary_file_name(QStringLiteral("sp-dbase.txt"),
+                                                            QStringLiteral("other-pc"), ended_pid,
+                                                            QStringLiteral("Far123")),
+                                        QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ver123")};
+        for (const QString& name : being_written)
+            QVERIFY(plant(name, just_now));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")));
-        QStringList kept =
-            operators_files + QStringList{QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")};
+        QStringList kept = operators_files + being_written +
+                           QStringList{QStringLiteral(".sp-dbase.txt.varnelo-tmp-dirABC")};
         // Another user's file of our temporary name, in a shared folder,
         // where this system has owners and this process may give a file away.
         const QString theirs = QStringLiteral(".zofspcalc.ini.varnelo-tmp-xyz789");
-        QVERIFY(write_bytes(dir.filePath(theirs), "theirs"));
+        QVERIFY(plant(theirs, day_and_a_bit_ago));
         if (give_to_another_user(dir.filePath(theirs)))
             kept << theirs;
         else
@@ -397,6 +425,7 @@ class ProgramDirectoryTest : public QObject {
         QCOMPARE(choose_program_directory(fs_, dir.path(), user_data()).dir, dir.path());
         QStringList left = entries(dir.path());
         left.removeOne(QStringLiteral("varnelo.lock"));
+        left.sort();
         kept.sort();
         QCOMPARE(left, kept);
         for (const QString& name : operators_files)
@@ -404,9 +433,18 @@ class ProgramDirectoryTest : public QObject {
     }
 
   private:
+    // Which processes run is asked of the file system's seam: one number
+    // stands for a running save, any other for one that has ended.
+    static constexpr qint64 running_pid = 4242;
+    static constexpr qint64 ended_pid = 4343;
+    class ProcessTable final : public NativeFileSystem {
+      public:
+        bool process_exists(qint64 pid) override { return pid == running_pid; }
+    };
+
     QString user_data() const { return home_.filePath(QStringLiteral("data/varnelo")); }
     QTemporaryDir home_;
-    NativeFileSystem fs_;
+    ProcessTable fs_;
 };
 
 QTEST_GUILESS_MAIN(ProgramDirectoryTest)

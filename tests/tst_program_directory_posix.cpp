@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/user_data_directory.h"
 #include "storage/program_directory.h"
+#include "storage/temporary_files.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -70,7 +71,9 @@ class PosixProgramDirectoryTest : public QObject {
     void temporary_files_stay_while_a_save_holds_the_lock() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString ours = dir.filePath(QStringLiteral(".sp-dbase.txt.varnelo-tmp-Ab3xYz"));
+        // Left by a process of this computer that has ended.
+        const QString ours = dir.filePath(temporary_file_name(
+            QStringLiteral("sp-dbase.txt"), fs_.host_name(), 0, QStringLiteral("Ab3xYz")));
         QVERIFY(write_bytes(ours, "being written"));
         QFile lock(dir.filePath(QStringLiteral("varnelo.lock")));
         QVERIFY(lock.open(QIODevice::ReadWrite));
