@@ -128,7 +128,7 @@ StorageStatus LockedDirectory::open(const StoredFolder& dir, StoredFile file) {
             file, stored_path,
             saving_elsewhere.arg(save_lock_.holder(),
                                  QDir::toNativeSeparators(join(dir.path, SaveLock::file_name))),
-            /*in_use=*/true};
+            /*in_use=*/true, save_lock_.holder()};
     case SaveLock::Outcome::failed:
         break;
     }

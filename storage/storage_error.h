@@ -28,6 +28,9 @@ struct StorageError {
     // The directory's lock is held by another save: nothing was touched, and
     // the same save may succeed when tried again.
     bool in_use = false;
+    // With `in_use`: the computer whose save holds the folder, when it is
+    // another one sharing it.
+    QString held_by = {};
     // The stored file changed after it was read (a computer whose locks this
     // one cannot see saved meanwhile): nothing was replaced, and the save
     // may start again from a fresh read.

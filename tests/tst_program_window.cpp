@@ -8,6 +8,7 @@
 
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
+#include "storage/save_lock.h"
 #include "storage/settings_file.h"
 #include "storage/stored_files.h"
 #include "tests/support/event_loop_watch.h"
@@ -17,7 +18,9 @@
 #include "ui/save_progress_panel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -154,6 +157,53 @@ class ProgramWindowTest : public QObject {
         QCOMPARE(exit.count(), 1);
         QVERIFY(f.messages.shown.empty());
         QCOMPARE(read_settings_lines(f.files, f.dir.path()).lines.value(0), QStringLiteral("7"));
+    }
+
+    // Another computer sharing the folder saves: the window says whose save
+    // it waits for, and saves once that one is done.
+    void a_save_of_another_computer_is_waited_for_by_name() {
+        WindowFixture f(circle_settings(), std::chrono::milliseconds(5000));
+        QVERIFY(f.load_and_show());
+        f.messages.shown.clear();
+        const QString lock = QDir(f.dir.path()).filePath(SaveLock::file_name);
+        QVERIFY(write_bytes(
+            lock, save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime())));
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->findChild<SaveProgressPanel*>(), 3000);
+        auto* panel = f.window->findChild<SaveProgressPanel*>();
+        const auto* label = panel->findChild<QLabel*>();
+        QTRY_COMPARE(label->text(), QStringLiteral("ほかのコンピューター (pc-a) が保存中です。"
+                                                   "終わるのを待っています…"));
+        QVERIFY(f.messages.shown.empty());
+        QVERIFY(QFile::remove(lock));
+        QVERIFY(f.saved());
+        QCOMPARE(f.messages.shown.size(), size_t(1));
+        QCOMPARE(f.messages.shown[0].message.title, saved_title);
+        QCOMPARE(time_stamp_lines(read_bytes(record_path(f.dir.path()))), 1);
+    }
+
+    // A lock another computer left long ago is taken over, and the operator
+    // is told so after the save's own message.
+    void a_left_over_lock_is_taken_over_and_told() {
+        WindowFixture f(circle_settings());
+        QVERIFY(f.load_and_show());
+        f.messages.shown.clear();
+        const QString lock = QDir(f.dir.path()).filePath(SaveLock::file_name);
+        QVERIFY(write_bytes(
+            lock, save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime())));
+        QFile old(lock);
+        QVERIFY(old.open(QIODevice::ReadWrite) &&
+                old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
+        QVERIFY(f.saved());
+        QCOMPARE(f.messages.shown.size(), size_t(2));
+        QCOMPARE(f.messages.shown[0].message.title, saved_title);
+        QVERIFY2(f.messages.shown[1].message.prompt.contains(QStringLiteral("(pc-a)")),
+                 qPrintable(f.messages.shown[1].message.prompt));
+        QVERIFY(!QFileInfo::exists(lock));
+        QCOMPARE(time_stamp_lines(read_bytes(record_path(f.dir.path()))), 1);
     }
 
     // The end of a session (or of the event loop) waits for the save in

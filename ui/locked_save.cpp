@@ -5,10 +5,12 @@
 #include "ui/locked_save.h"
 
 #include "ui/save_progress_panel.h"
+#include "ui/storage_messages.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMutex>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
@@ -53,6 +55,9 @@ struct LockedSave::Shared {
     std::atomic<bool> waiting_for_lock{false};
     // The window goes away: a save waiting for the lock gives up.
     std::atomic<bool> abandoned{false};
+    // The other computer whose save the wait is for, when it is one.
+    QMutex holder_mutex;
+    QString holder;
 };
 
 class LockedSave::Worker final : public QThread {
@@ -66,6 +71,9 @@ class LockedSave::Worker final : public QThread {
         const CopyProgress progress = [shared = shared_](qint64 copied, qint64 total) {
             shared->total.store(total, std::memory_order_relaxed);
             shared->copied.store(copied, std::memory_order_relaxed);
+            // Copying: the lock is this save's now.
+            QMutexLocker locked(&shared->holder_mutex);
+            shared->holder.clear();
         };
         QElapsedTimer waited;
         waited.start();
@@ -74,6 +82,10 @@ class LockedSave::Worker final : public QThread {
             if (!outcome || !outcome->in_use || shared_->abandoned ||
                 std::chrono::milliseconds(waited.elapsed()) >= wait_)
                 return;
+            {
+                QMutexLocker locked(&shared_->holder_mutex);
+                shared_->holder = outcome->held_by;
+            }
             shared_->waiting_for_lock = true;
             QThread::msleep(retry_interval.count());
         }
@@ -126,14 +138,31 @@ void LockedSave::show_progress() {
         cursor_set_ = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    const qint64 total = shared_->total.load(std::memory_order_relaxed);
-    if (running < progress_after || total <= 0 || !window_)
+    if (!window_)
         return;
-    if (!panel_) {
-        panel_ = new SaveProgressPanel(*window_->window());
-        panel_->show();
+    QString holder;
+    if (waiting) {
+        QMutexLocker locked(&shared_->holder_mutex);
+        holder = shared_->holder;
     }
+    // Another computer's save may take a while: the operator sees whose.
+    if (!holder.isEmpty()) {
+        show_panel();
+        panel_->show_waiting(waiting_for_computer_text(holder));
+        return;
+    }
+    const qint64 total = shared_->total.load(std::memory_order_relaxed);
+    if (running < progress_after || total <= 0)
+        return;
+    show_panel();
     panel_->set_progress(shared_->copied.load(std::memory_order_relaxed), total);
+}
+
+void LockedSave::show_panel() {
+    if (panel_)
+        return;
+    panel_ = new SaveProgressPanel(*window_->window());
+    panel_->show();
 }
 
 void LockedSave::done() {

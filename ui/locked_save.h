@@ -69,6 +69,7 @@ class LockedSave final : public QObject {
     class Worker;
 
     void show_progress();
+    void show_panel();
     void done();
     void hold_input(bool hold);
 

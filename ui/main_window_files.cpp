@@ -152,14 +152,16 @@ void Form1::save_record(const QString& report) {
     // and the operator told where the earlier ones stay.
     // The carry-over's outcome is read once the save's thread is done.
     const auto carry_over = std::make_shared<StorageStatus>();
+    const auto lock_taken_over_from = std::make_shared<QString>();
     StoredFiles& stored = stored_;
     saves_->run(
-        [&stored, report, pressed, carry_over](const CopyProgress& progress) {
+        [&stored, report, pressed, carry_over, lock_taken_over_from](const CopyProgress& progress) {
             RecordSaveResult saved = stored.save_record(report, pressed, progress);
             *carry_over = saved.carry_over_failed;
+            *lock_taken_over_from = saved.lock_taken_over_from;
             return saved.failed;
         },
-        [this, carry_over](const StorageStatus& failed) {
+        [this, carry_over, lock_taken_over_from](const StorageStatus& failed) {
             if (failed) {
                 show_storage_error(
                     QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"), *failed);
@@ -175,6 +177,8 @@ void Form1::save_record(const QString& report) {
                     : QStringLiteral(
                           "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
             messages_.show_message({saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+            if (!lock_taken_over_from->isEmpty())
+                messages_.show_message(lock_taken_over_message(*lock_taken_over_from));
             if (*carry_over)
                 show_storage_error(
                     QStringLiteral("以前の記録ファイルをこのフォルダーにコピーできなかったため、"

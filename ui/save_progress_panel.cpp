@@ -16,6 +16,10 @@ namespace {
 
 constexpr int bar_steps = 1000;
 
+QString saving_text() {
+    return QStringLiteral("記録ファイルに保存しています…");
+}
+
 } // namespace
 
 QString copied_bytes_text(qint64 copied, qint64 total) {
@@ -31,7 +35,8 @@ SaveProgressPanel::SaveProgressPanel(QWidget& window) : QFrame(&window) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    text_ = new QLabel(QStringLiteral("記録ファイルに保存しています…"), this);
+    text_ = new QLabel(saving_text(), this);
+    text_->setWordWrap(true);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, bar_steps);
     bar_->setAccessibleName(QStringLiteral("保存の進み具合"));
@@ -43,7 +48,21 @@ SaveProgressPanel::SaveProgressPanel(QWidget& window) : QFrame(&window) {
     raise();
 }
 
+void SaveProgressPanel::show_waiting(const QString& text) {
+    if (text_->text() == text)
+        return;
+    text_->setText(text);
+    bar_->setRange(0, 0);
+    bar_->setAccessibleDescription(text);
+    place();
+}
+
 void SaveProgressPanel::set_progress(qint64 copied, qint64 total) {
+    if (bar_->maximum() == 0) {
+        text_->setText(saving_text());
+        bar_->setRange(0, bar_steps);
+        place();
+    }
     total = std::max<qint64>(total, 1);
     copied = std::clamp<qint64>(copied, 0, total);
     bar_->setValue(int(copied * bar_steps / total));

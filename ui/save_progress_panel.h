@@ -19,6 +19,9 @@ class SaveProgressPanel final : public QFrame {
   public:
     explicit SaveProgressPanel(QWidget& window);
     void set_progress(qint64 copied, qint64 total);
+    // Waiting for someone else's save: `text` says whose, the bar only that
+    // the program is at work.
+    void show_waiting(const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,4 +59,17 @@ ValidationMessage settings_damaged_message(const QString& path) {
             QStringLiteral("ファイルエラーです"), MessageIcon::warning};
 }
 
+ValidationMessage lock_taken_over_message(const QString& host) {
+    return {QStringLiteral("共有フォルダーに、ほかのコンピューター (%1) が保存の途中で残した"
+                           "ロックファイル (varnelo-saving.lock) がありました。そのコンピューター"
+                           "の保存は終わっていたため、ロックを引き継いで保存しました。")
+                .arg(host),
+            QStringLiteral("共有フォルダーのロック"), MessageIcon::none};
+}
+
+QString waiting_for_computer_text(const QString& host) {
+    return QStringLiteral("ほかのコンピューター (%1) が保存中です。終わるのを待っています…")
+        .arg(host);
+}
+
 } // namespace varnelo

@@ -29,4 +29,11 @@ ValidationMessage no_place_for_files_message();
 // until the operator exits with the exit button.
 ValidationMessage settings_damaged_message(const QString& path);
 
+// Told after a save that took over the save lock another computer `host`
+// had left in the shared folder (it ended without removing it).
+ValidationMessage lock_taken_over_message(const QString& host);
+
+// Shown while a save waits for another computer's save in a shared folder.
+QString waiting_for_computer_text(const QString& host);
+
 } // namespace varnelo
