@@ -29,8 +29,10 @@
 // Once the list is short, every circle through three listed points whose
 // centre lies in the square is tried exactly. A square reaching a billionth
 // of the points' extent (many points on one circle to within that, so that
-// the list never shortens) tries its own centre instead: the radius found is
-// then within that billionth of the largest.
+// the list never shortens) tries the circle through three listed points
+// spread round it, and its own centre: for points on one circle to rounding
+// the first is exact, otherwise the radius found is within that billionth of
+// the largest.
 
 #include "core/mating_circles.h"
 
@@ -196,29 +198,49 @@ class InscribedSearch {
         candidates_.push_back({c.x, c.y, r});
     }
 
-    void try_triples(const Square& s) {
-        const std::vector<int>& list = s.near;
+    void try_triple(const Square& s, int a, int b, int c) {
+        const auto circle = circle_through(points_[a], points_[b], points_[c]);
         const double reach = s.half_side + rounding_;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            for (std::size_t j = i + 1; j < list.size(); ++j)
-                for (std::size_t k = j + 1; k < list.size(); ++k) {
-                    const auto circle =
-                        circle_through(points_[list[i]], points_[list[j]], points_[list[k]]);
-                    if (!circle || std::fabs(circle->cx - s.centre.x) > reach ||
-                        std::fabs(circle->cy - s.centre.y) > reach)
-                        continue;
-                    // A listed point inside the circle through three: not empty.
-                    const ProbedPoint c{circle->cx, circle->cy};
-                    bool empty = true;
-                    for (int other : list)
-                        empty =
-                            empty && distance_between(points_[other], c) >= circle->r - rounding_;
-                    if (empty)
-                        try_circle(s, c, rounding_);
-                }
+        if (!circle || std::fabs(circle->cx - s.centre.x) > reach ||
+            std::fabs(circle->cy - s.centre.y) > reach)
+            return;
+        // A listed point inside the circle through three: not empty.
+        const ProbedPoint centre{circle->cx, circle->cy};
+        for (int other : s.near)
+            if (distance_between(points_[other], centre) < circle->r - rounding_)
+                return;
+        try_circle(s, centre, rounding_);
     }
 
+    void try_triples(const Square& s) {
+        const std::vector<int>& list = s.near;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j)
+                for (std::size_t k = j + 1; k < list.size(); ++k)
+                    try_triple(s, list[i], list[j], list[k]);
+    }
+
+    // Many points on one circle to within the square's size: the circle
+    // through three of them spread round it (nearest a third of a turn
+    // apart) is that circle to rounding; the square's own centre is within
+    // its size of it.
     void try_centre(const Square& s) {
+        int spread[3] = {s.near.front(), s.near.front(), s.near.front()};
+        double closest[3] = {INFINITY, INFINITY, INFINITY};
+        const ProbedPoint first = points_[s.near.front()];
+        const double start = std::atan2(first.y - s.centre.y, first.x - s.centre.x);
+        for (int i : s.near) {
+            const ProbedPoint p = points_[i];
+            const double turn = std::remainder(
+                std::atan2(p.y - s.centre.y, p.x - s.centre.x) - start, 2 * std::numbers::pi);
+            for (int k = 1; k < 3; ++k) {
+                const double off = std::fabs(
+                    std::remainder(turn - k * 2 * std::numbers::pi / 3, 2 * std::numbers::pi));
+                if (off < closest[k])
+                    closest[k] = off, spread[k] = i;
+            }
+        }
+        try_triple(s, spread[0], spread[1], spread[2]);
         try_circle(s, s.centre, 2 * s.half_side * std::numbers::sqrt2 + rounding_);
     }
 
