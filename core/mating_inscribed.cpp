@@ -183,7 +183,9 @@ class InscribedSearch {
         return false;
     }
 
-    // `c` lies in the square: the listed points decide its circle.
+    // `c` lies in the square: the listed points decide its circle, which is
+    // the largest empty one about c (a circle through three with a point
+    // inside is thus refused: its nearest point alone cannot surround c).
     void try_circle(const Square& s, ProbedPoint c, double contact_reach) {
         double r = INFINITY;
         for (int i : s.near)
@@ -204,12 +206,7 @@ class InscribedSearch {
         if (!circle || std::fabs(circle->cx - s.centre.x) > reach ||
             std::fabs(circle->cy - s.centre.y) > reach)
             return;
-        // A listed point inside the circle through three: not empty.
-        const ProbedPoint centre{circle->cx, circle->cy};
-        for (int other : s.near)
-            if (distance_between(points_[other], centre) < circle->r - rounding_)
-                return;
-        try_circle(s, centre, rounding_);
+        try_circle(s, {circle->cx, circle->cy}, rounding_);
     }
 
     void try_triples(const Square& s) {

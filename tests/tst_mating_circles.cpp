@@ -380,6 +380,23 @@ class MatingCirclesTest : public QObject {
         qInfo("both mating circles of %d points: %lld ms", count, elapsed);
     }
 
+    // Points on less than half a circle have no inscribed circle, so no
+    // circle found bounds the search: only the squares outside the hull of
+    // their nearest points can be dropped. Without that the search takes
+    // minutes here; the limit is generous for a slow machine.
+    void a_short_arc_of_many_points_is_settled_quickly() {
+        Points points;
+        const int count = 10000;
+        for (int i = 0; i < count; ++i) {
+            const double t = 170 * std::numbers::pi / 180 * i / (count - 1);
+            points.push_back({5 + 20 * std::cos(t), 7 + 20 * std::sin(t)});
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(maximum_inscribed_circle(points).kind, InscribedCircle::Kind::not_surrounded);
+        QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     // The distances from the reference's centre, largest less smallest; its
     // radius plays no part.
     void peak_to_valley_about_a_reference() {
