@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The tables of the standard's first part, in micrometres, for the nominal
-// size steps up to 500 mm. Each step runs from just over the size before it
-// up to and including its own: 30 mm belongs to "over 18 up to 30", 30.001 mm
-// to "over 30 up to 50". The finer steps the standard gives for some letters
-// (10–14 and 14–18, …) carry the same values for every letter here.
+// The ISO 286-1 tables, in micrometres, for the nominal size steps up to
+// 500 mm, from which the limits of every class here follow. Each step runs
+// from just over the size before it up to and including its own: 30 mm
+// belongs to "over 18 up to 30", 30.001 mm to "over 30 up to 50". The finer
+// steps the standard gives for some letters (10–14 and 14–18, …) carry the
+// same values for every letter here.
 
 #include "core/iso_tolerance.h"
 
@@ -87,6 +88,8 @@ std::pair<int, int> doubled_deviations(const QString& letters, int grade, int st
         return from_upper(at(shaft_g));
     if (letters == u"h")
         return from_upper(0);
+    // ±IT/2, half micrometres kept, as the tables of limits print them
+    // (JS9 over 10 up to 18 mm: ±21.5 µm).
     if (letters == u"js" || letters == u"JS")
         return {it, -it};
     if (letters == u"k")

@@ -175,6 +175,46 @@ QString circle_text(Real x, Real y, Real r) {
         .arg(double(r), 0, 'g', 17);
 }
 
+// Empty when the program's circumscribed circle is the exhaustive search's;
+// otherwise both.
+QString circumscribed_mismatch(const Points& points) {
+    const Real extent = extent_of(points);
+    const RealCircle expected = exhaustive_circumscribed(points);
+    const FittedCircle c = minimum_circumscribed_circle(points);
+    if (std::fabs(c.r - expected.r) <= 1e-9L * extent &&
+        std::hypot(c.cx - expected.x, c.cy - expected.y) <= 1e-7L * extent)
+        return {};
+    return QStringLiteral("%1 against %2")
+        .arg(circle_text(c.cx, c.cy, c.r), circle_text(expected.x, expected.y, expected.r));
+}
+
+// The same for the inscribed circle, its outcome first; counts the sets
+// that have one and those that have none.
+QString inscribed_mismatch(const Points& points, int& defined, int& not_defined) {
+    const Real extent = extent_of(points);
+    const ExpectedInscribed expected = exhaustive_inscribed(points);
+    const InscribedCircle found = maximum_inscribed_circle(points);
+    const auto expected_kind = !expected.defined ? InscribedCircle::Kind::not_surrounded
+                               : expected.unique ? InscribedCircle::Kind::found
+                                                 : InscribedCircle::Kind::not_unique;
+    const QString expected_circle =
+        circle_text(expected.circle.x, expected.circle.y, expected.circle.r);
+    if (found.kind != expected_kind)
+        return QStringLiteral("outcome %1 against %2, %3")
+            .arg(int(found.kind))
+            .arg(int(expected_kind))
+            .arg(expected_circle);
+    ++(expected.defined ? defined : not_defined);
+    const FittedCircle& c = found.circle;
+    // Of equal circles any may be given: the radius alone is the size.
+    if (!expected.defined ||
+        (std::fabs(c.r - expected.circle.r) <= 1e-9L * extent &&
+         (!expected.unique ||
+          std::hypot(c.cx - expected.circle.x, c.cy - expected.circle.y) <= 1e-7L * extent)))
+        return {};
+    return QStringLiteral("%1 against %2").arg(circle_text(c.cx, c.cy, c.r), expected_circle);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Points)
@@ -193,10 +233,10 @@ class MatingCirclesTest : public QObject {
         QTest::addColumn<double>("shortest_arc");
         QTest::addColumn<double>("noise");
         QTest::addColumn<double>("centre_range");
-        QTest::newRow("whole and most of a circle") << u"profile"_qs << 200.0 << 0.3 << 50.0;
-        QTest::newRow("arcs from a quarter up") << u"profile"_qs << 90.0 << 0.05 << 50.0;
-        QTest::newRow("fine form far from the origin") << u"profile"_qs << 180.0 << 1e-4 << 5000.0;
-        QTest::newRow("scattered points") << u"scattered"_qs << 0.0 << 0.0 << 0.0;
+        QTest::newRow("whole and most of a circle") << u"profile"_s << 200.0 << 0.3 << 50.0;
+        QTest::newRow("arcs from a quarter up") << u"profile"_s << 90.0 << 0.05 << 50.0;
+        QTest::newRow("fine form far from the origin") << u"profile"_s << 180.0 << 1e-4 << 5000.0;
+        QTest::newRow("scattered points") << u"scattered"_s << 0.0 << 0.0 << 0.0;
     }
     void both_circles_match_an_exhaustive_search() {
         QFETCH(QString, kind);
@@ -210,55 +250,21 @@ class MatingCirclesTest : public QObject {
         for (int set = 0; set < 150; ++set) {
             const int n = count(random);
             const Points points =
-                kind == u"scattered"_qs
+                kind == u"scattered"_s
                     ? scattered(random, n)
                     : noisy_arc(random, n, shortest_arc + (360 - shortest_arc) * unit(random),
                                 noise * std::pow(10, -3 * unit(random)), centre_range);
-            const Real extent = extent_of(points);
-            const RealCircle outer = exhaustive_circumscribed(points);
-            const FittedCircle circumscribed = minimum_circumscribed_circle(points);
-            QVERIFY2(std::fabs(circumscribed.r - outer.r) <= 1e-9L * extent &&
-                         std::hypot(circumscribed.cx - outer.x, circumscribed.cy - outer.y) <=
-                             1e-7L * extent,
-                     qPrintable(
-                         QStringLiteral("set %1: %2 against %3")
-                             .arg(set)
-                             .arg(circle_text(circumscribed.cx, circumscribed.cy, circumscribed.r),
-                                  circle_text(outer.x, outer.y, outer.r))));
-
-            const ExpectedInscribed inner = exhaustive_inscribed(points);
-            const InscribedCircle inscribed = maximum_inscribed_circle(points);
-            const auto expected_kind = !inner.defined ? InscribedCircle::Kind::not_surrounded
-                                       : inner.unique ? InscribedCircle::Kind::found
-                                                      : InscribedCircle::Kind::not_unique;
-            QVERIFY2(
-                inscribed.kind == expected_kind,
-                qPrintable(QStringLiteral("set %1: kind %2 against %3, %4")
-                               .arg(set)
-                               .arg(int(inscribed.kind))
-                               .arg(int(expected_kind))
-                               .arg(circle_text(inner.circle.x, inner.circle.y, inner.circle.r))));
-            if (!inner.defined) {
-                ++not_defined;
-                continue;
-            }
-            ++defined;
-            const FittedCircle& c = inscribed.circle;
-            QVERIFY2(
-                std::fabs(c.r - inner.circle.r) <= 1e-9L * extent &&
-                    (!inner.unique ||
-                     std::hypot(c.cx - inner.circle.x, c.cy - inner.circle.y) <= 1e-7L * extent),
-                qPrintable(QStringLiteral("set %1: %2 against %3")
-                               .arg(set)
-                               .arg(circle_text(c.cx, c.cy, c.r),
-                                    circle_text(inner.circle.x, inner.circle.y, inner.circle.r))));
+            const QString outer = circumscribed_mismatch(points);
+            QVERIFY2(outer.isEmpty(), qPrintable(QStringLiteral("set %1: %2").arg(set).arg(outer)));
+            const QString inner = inscribed_mismatch(points, defined, not_defined);
+            QVERIFY2(inner.isEmpty(), qPrintable(QStringLiteral("set %1: %2").arg(set).arg(inner)));
         }
         // The sets reach both outcomes, so that neither goes untried.
-        if (kind == u"scattered"_qs || shortest_arc < 180)
-            QVERIFY(defined > 0 && not_defined > 0);
-        else
-            QVERIFY(defined > 0);
+        QVERIFY(defined > 0);
+        if (kind == u"scattered"_s || shortest_arc < 180)
+            QVERIFY(not_defined > 0);
     }
+
     // Small sets worked by hand.
     void hand_worked_sets_data() {
         QTest::addColumn<Points>("points");
@@ -398,7 +404,7 @@ class MatingCirclesTest : public QObject {
     }
 
     // The distances from the reference's centre, largest less smallest; its
-    // radius plays no part.
+    // radius does not count.
     void peak_to_valley_about_a_reference() {
         const Points points{{10.002, 0}, {0, 9.997}, {-10, 0}, {0, -10.001}};
         QVERIFY(std::fabs(peak_to_valley(points, {0, 0, 10}) - 0.005) < 1e-12);
