@@ -13,7 +13,6 @@
 #include <random>
 
 using namespace varnelo;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -233,10 +232,13 @@ class MatingCirclesTest : public QObject {
         QTest::addColumn<double>("shortest_arc");
         QTest::addColumn<double>("noise");
         QTest::addColumn<double>("centre_range");
-        QTest::newRow("whole and most of a circle") << u"profile"_s << 200.0 << 0.3 << 50.0;
-        QTest::newRow("arcs from a quarter up") << u"profile"_s << 90.0 << 0.05 << 50.0;
-        QTest::newRow("fine form far from the origin") << u"profile"_s << 180.0 << 1e-4 << 5000.0;
-        QTest::newRow("scattered points") << u"scattered"_s << 0.0 << 0.0 << 0.0;
+        QTest::newRow("whole and most of a circle")
+            << QStringLiteral("profile") << 200.0 << 0.3 << 50.0;
+        QTest::newRow("arcs from a quarter up")
+            << QStringLiteral("profile") << 90.0 << 0.05 << 50.0;
+        QTest::newRow("fine form far from the origin")
+            << QStringLiteral("profile") << 180.0 << 1e-4 << 5000.0;
+        QTest::newRow("scattered points") << QStringLiteral("scattered") << 0.0 << 0.0 << 0.0;
     }
     void both_circles_match_an_exhaustive_search() {
         QFETCH(QString, kind);
@@ -250,7 +252,7 @@ class MatingCirclesTest : public QObject {
         for (int set = 0; set < 150; ++set) {
             const int n = count(random);
             const Points points =
-                kind == u"scattered"_s
+                kind == QStringLiteral("scattered")
                     ? scattered(random, n)
                     : noisy_arc(random, n, shortest_arc + (360 - shortest_arc) * unit(random),
                                 noise * std::pow(10, -3 * unit(random)), centre_range);
@@ -261,7 +263,7 @@ class MatingCirclesTest : public QObject {
         }
         // The sets reach both outcomes, so that neither goes untried.
         QVERIFY(defined > 0);
-        if (kind == u"scattered"_s || shortest_arc < 180)
+        if (kind == QStringLiteral("scattered") || shortest_arc < 180)
             QVERIFY(not_defined > 0);
     }
 

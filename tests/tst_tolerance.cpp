@@ -13,7 +13,6 @@
 #include <cmath>
 
 using namespace varnelo;
-using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Verdict)
 
@@ -117,22 +116,29 @@ class ToleranceTest : public QObject {
         QTest::addColumn<qint64>("lower_nm");
         QTest::addColumn<qint64>("upper_nm");
         QTest::newRow("hole deviations")
-            << u"20"_s << u"+0.021/0"_s << 20'000'000LL << 20'021'000LL;
+            << QStringLiteral("20") << QStringLiteral("+0.021/0") << 20'000'000LL << 20'021'000LL;
         QTest::newRow("both below nominal")
-            << u"20"_s << u"-0.009/-0.025"_s << 19'975'000LL << 19'991'000LL;
-        QTest::newRow("plus-minus sign") << u"20"_s << u"±0.01"_s << 19'990'000LL << 20'010'000LL;
+            << QStringLiteral("20") << QStringLiteral("-0.009/-0.025") << 19'975'000LL
+            << 19'991'000LL;
+        QTest::newRow("plus-minus sign")
+            << QStringLiteral("20") << QStringLiteral("±0.01") << 19'990'000LL << 20'010'000LL;
         QTest::newRow("plus and minus typed")
-            << u"20"_s << u"+-0.01"_s << 19'990'000LL << 20'010'000LL;
+            << QStringLiteral("20") << QStringLiteral("+-0.01") << 19'990'000LL << 20'010'000LL;
         QTest::newRow("no sign is plus, spaces around")
-            << u" 12.5 "_s << u" 0.0215 / -0.0005 "_s << 12'499'500LL << 12'521'500LL;
+            << QStringLiteral(" 12.5 ") << QStringLiteral(" 0.0215 / -0.0005 ") << 12'499'500LL
+            << 12'521'500LL;
         QTest::newRow("typographic minus")
-            << u"20"_s << u"−0.009/−0.025"_s << 19'975'000LL << 19'991'000LL;
-        QTest::newRow("full width")
-            << u"２０"_s << u"＋０．０２１／０"_s << 20'000'000LL << 20'021'000LL;
-        QTest::newRow("full-width class") << u"20"_s << u"Ｈ７"_s << 20'000'000LL << 20'021'000LL;
+            << QStringLiteral("20") << QStringLiteral("−0.009/−0.025") << 19'975'000LL
+            << 19'991'000LL;
+        QTest::newRow("full width") << QStringLiteral("２０") << QStringLiteral("＋０．０２１／０")
+                                    << 20'000'000LL << 20'021'000LL;
+        QTest::newRow("full-width class")
+            << QStringLiteral("20") << QStringLiteral("Ｈ７") << 20'000'000LL << 20'021'000LL;
         QTest::newRow("nanometres")
-            << u"0.5"_s << u"+0.000001/-0.000001"_s << 499'999LL << 500'001LL;
-        QTest::newRow("zero band") << u"8"_s << u"0/0"_s << 8'000'000LL << 8'000'000LL;
+            << QStringLiteral("0.5") << QStringLiteral("+0.000001/-0.000001") << 499'999LL
+            << 500'001LL;
+        QTest::newRow("zero band")
+            << QStringLiteral("8") << QStringLiteral("0/0") << 8'000'000LL << 8'000'000LL;
     }
     void typed_tolerance_gives_exact_limits() {
         QFETCH(QString, nominal);
@@ -151,31 +157,46 @@ class ToleranceTest : public QObject {
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("fault");
-        const QString unknown = u"には対応していません"_s;
-        const QString outside = u"表の範囲外です"_s;
-        const QString unreadable = u"読み取れません"_s;
-        QTest::newRow("grade 12") << u"20"_s << u"H12"_s << u"H12"_s << unknown;
-        QTest::newRow("grade 4") << u"20"_s << u"h4"_s << u"h4"_s << unknown;
-        QTest::newRow("letter not in the table") << u"20"_s << u"R7"_s << u"R7"_s << unknown;
-        QTest::newRow("mixed case Js") << u"20"_s << u"Js6"_s << u"Js6"_s << unknown;
-        QTest::newRow("over 500") << u"500.001"_s << u"H7"_s << u"500.001"_s << outside;
-        QTest::newRow("N9 up to 1 mm") << u"1"_s << u"N9"_s << u"N9"_s << outside;
+        const QString unknown = QStringLiteral("には対応していません");
+        const QString outside = QStringLiteral("表の範囲外です");
+        const QString unreadable = QStringLiteral("読み取れません");
+        QTest::newRow("grade 12") << QStringLiteral("20") << QStringLiteral("H12")
+                                  << QStringLiteral("H12") << unknown;
+        QTest::newRow("grade 4") << QStringLiteral("20") << QStringLiteral("h4")
+                                 << QStringLiteral("h4") << unknown;
+        QTest::newRow("letter not in the table")
+            << QStringLiteral("20") << QStringLiteral("R7") << QStringLiteral("R7") << unknown;
+        QTest::newRow("mixed case Js")
+            << QStringLiteral("20") << QStringLiteral("Js6") << QStringLiteral("Js6") << unknown;
+        QTest::newRow("over 500") << QStringLiteral("500.001") << QStringLiteral("H7")
+                                  << QStringLiteral("500.001") << outside;
+        QTest::newRow("N9 up to 1 mm")
+            << QStringLiteral("1") << QStringLiteral("N9") << QStringLiteral("N9") << outside;
         QTest::newRow("lower above upper")
-            << u"20"_s << u"-0.025/-0.009"_s << u"-0.025/-0.009"_s << u"上回っています"_s;
-        QTest::newRow("one deviation only") << u"20"_s << u"+0.021"_s << u"+0.021"_s << unreadable;
-        QTest::newRow("three parts") << u"20"_s << u"+0.021/0/0"_s << u"+0.021/0/0"_s << unreadable;
+            << QStringLiteral("20") << QStringLiteral("-0.025/-0.009")
+            << QStringLiteral("-0.025/-0.009") << QStringLiteral("上回っています");
+        QTest::newRow("one deviation only") << QStringLiteral("20") << QStringLiteral("+0.021")
+                                            << QStringLiteral("+0.021") << unreadable;
+        QTest::newRow("three parts") << QStringLiteral("20") << QStringLiteral("+0.021/0/0")
+                                     << QStringLiteral("+0.021/0/0") << unreadable;
         QTest::newRow("a letter in a deviation")
-            << u"20"_s << u"+0.021/O"_s << u"+0.021/O"_s << unreadable;
-        QTest::newRow("plus-minus with a sign")
-            << u"20"_s << u"±-0.01"_s << u"±-0.01"_s << unreadable;
+            << QStringLiteral("20") << QStringLiteral("+0.021/O") << QStringLiteral("+0.021/O")
+            << unreadable;
+        QTest::newRow("plus-minus with a sign") << QStringLiteral("20") << QStringLiteral("±-0.01")
+                                                << QStringLiteral("±-0.01") << unreadable;
         QTest::newRow("finer than a nanometre")
-            << u"20"_s << u"+0.0000001/0"_s << u"+0.0000001/0"_s << u"小数点以下6桁"_s;
-        QTest::newRow("nominal not a number") << u"2O"_s << u"H7"_s << u"2O"_s << unreadable;
-        QTest::newRow("nominal zero") << u"0"_s << u"H7"_s << u"0"_s << u"0 より大きい"_s;
+            << QStringLiteral("20") << QStringLiteral("+0.0000001/0")
+            << QStringLiteral("+0.0000001/0") << QStringLiteral("小数点以下6桁");
+        QTest::newRow("nominal not a number")
+            << QStringLiteral("2O") << QStringLiteral("H7") << QStringLiteral("2O") << unreadable;
+        QTest::newRow("nominal zero") << QStringLiteral("0") << QStringLiteral("H7")
+                                      << QStringLiteral("0") << QStringLiteral("0 より大きい");
         QTest::newRow("nominal negative")
-            << u"-20"_s << u"+0.021/0"_s << u"-20"_s << u"0 より大きい"_s;
+            << QStringLiteral("-20") << QStringLiteral("+0.021/0") << QStringLiteral("-20")
+            << QStringLiteral("0 より大きい");
         QTest::newRow("nominal beyond a kilometre")
-            << u"1e7"_s << u"+0.021/0"_s << u"1e7"_s << u"大きすぎます"_s;
+            << QStringLiteral("1e7") << QStringLiteral("+0.021/0") << QStringLiteral("1e7")
+            << QStringLiteral("大きすぎます");
     }
     void refusal_names_the_input() {
         QFETCH(QString, nominal);
@@ -194,19 +215,23 @@ class ToleranceTest : public QObject {
         QTest::addColumn<qint64>("floor_nm");
         QTest::addColumn<bool>("finer");
         QTest::addColumn<bool>("too_large");
-        QTest::newRow("three decimals") << u"20.021"_s << 20'021'000LL << false << false;
-        QTest::newRow("trailing zeros") << u"20.0210000"_s << 20'021'000LL << false << false;
-        QTest::newRow("negative") << u"-0.0045"_s << -4'500LL << false << false;
-        QTest::newRow("exponent") << u"1E-3"_s << 1'000LL << false << false;
-        QTest::newRow("exponent up") << u"2.5e+2"_s << 250'000'000LL << false << false;
-        QTest::newRow("below a nanometre") << u"0.0000005"_s << 0LL << true << false;
-        QTest::newRow("below a nanometre, negative") << u"-0.0000005"_s << -1LL << true << false;
-        QTest::newRow("a kilometre") << u"1000000"_s << 1'000'000'000'000LL << false << false;
+        QTest::newRow("three decimals")
+            << QStringLiteral("20.021") << 20'021'000LL << false << false;
+        QTest::newRow("trailing zeros")
+            << QStringLiteral("20.0210000") << 20'021'000LL << false << false;
+        QTest::newRow("negative") << QStringLiteral("-0.0045") << -4'500LL << false << false;
+        QTest::newRow("exponent") << QStringLiteral("1E-3") << 1'000LL << false << false;
+        QTest::newRow("exponent up") << QStringLiteral("2.5e+2") << 250'000'000LL << false << false;
+        QTest::newRow("below a nanometre") << QStringLiteral("0.0000005") << 0LL << true << false;
+        QTest::newRow("below a nanometre, negative")
+            << QStringLiteral("-0.0000005") << -1LL << true << false;
+        QTest::newRow("a kilometre")
+            << QStringLiteral("1000000") << 1'000'000'000'000LL << false << false;
         QTest::newRow("beyond a kilometre")
-            << u"1000000.000001"_s << 1'000'000'000'000LL << false << true;
+            << QStringLiteral("1000000.000001") << 1'000'000'000'000LL << false << true;
         QTest::newRow("far beyond, negative")
-            << u"-1E+16"_s << -1'000'000'000'000LL << false << true;
-        QTest::newRow("negative zero") << u"-0.000"_s << 0LL << false << false;
+            << QStringLiteral("-1E+16") << -1'000'000'000'000LL << false << true;
+        QTest::newRow("negative zero") << QStringLiteral("-0.000") << 0LL << false << false;
     }
     void length_text_is_read_exactly() {
         QFETCH(QString, text);
@@ -223,16 +248,18 @@ class ToleranceTest : public QObject {
 
     void not_a_length() {
         for (const QString& text :
-             {u""_s, u" "_s, u"."_s, u"+"_s, u"1..2"_s, u"1e"_s, u"1,5"_s, u"H7"_s})
+             {QStringLiteral(""), QStringLiteral(" "), QStringLiteral("."), QStringLiteral("+"),
+              QStringLiteral("1..2"), QStringLiteral("1e"), QStringLiteral("1,5"),
+              QStringLiteral("H7")})
             QVERIFY2(!read_length(text), qPrintable(text));
     }
 
     void millimetre_text_is_exact() {
-        QCOMPARE(millimetre_text(20'021'000), u"20.021"_s);
-        QCOMPARE(millimetre_text(-4'500), u"-0.0045"_s);
-        QCOMPARE(millimetre_text(0), u"0"_s);
-        QCOMPARE(millimetre_text(1), u"0.000001"_s);
-        QCOMPARE(millimetre_text(-1'000'000), u"-1"_s);
+        QCOMPARE(millimetre_text(20'021'000), QStringLiteral("20.021"));
+        QCOMPARE(millimetre_text(-4'500), QStringLiteral("-0.0045"));
+        QCOMPARE(millimetre_text(0), QStringLiteral("0"));
+        QCOMPARE(millimetre_text(1), QStringLiteral("0.000001"));
+        QCOMPARE(millimetre_text(-1'000'000), QStringLiteral("-1"));
     }
 
     void verdict_on_the_displayed_diameter_data() {
@@ -244,7 +271,7 @@ class ToleranceTest : public QObject {
         QTest::addColumn<QString>("limit_distance");
         const auto row = [](const char* name, const char* tolerance, const char* displayed,
                             Verdict verdict, const char* deviation, const char* distance) {
-            QTest::newRow(name) << u"20"_s << QString::fromUtf8(tolerance)
+            QTest::newRow(name) << QStringLiteral("20") << QString::fromUtf8(tolerance)
                                 << QString::fromLatin1(displayed) << verdict
                                 << QString::fromLatin1(deviation) << QString::fromLatin1(distance);
         };
@@ -288,17 +315,22 @@ class ToleranceTest : public QObject {
     void verdict_on_digits_finer_than_a_nanometre_data() {
         QTest::addColumn<QString>("displayed");
         QTest::addColumn<Verdict>("verdict");
-        QTest::newRow("just above the upper limit") << u"20.0210000000001"_s << Verdict::above;
-        QTest::newRow("just under the upper limit") << u"20.0209999999999"_s << Verdict::within;
-        QTest::newRow("just above the lower limit") << u"20.0000000000001"_s << Verdict::within;
-        QTest::newRow("just under the lower limit") << u"19.9999999999999"_s << Verdict::below;
-        QTest::newRow("far above, exponent form") << u"1E+16"_s << Verdict::above;
-        QTest::newRow("far below, exponent form") << u"-1E+16"_s << Verdict::below;
+        QTest::newRow("just above the upper limit")
+            << QStringLiteral("20.0210000000001") << Verdict::above;
+        QTest::newRow("just under the upper limit")
+            << QStringLiteral("20.0209999999999") << Verdict::within;
+        QTest::newRow("just above the lower limit")
+            << QStringLiteral("20.0000000000001") << Verdict::within;
+        QTest::newRow("just under the lower limit")
+            << QStringLiteral("19.9999999999999") << Verdict::below;
+        QTest::newRow("far above, exponent form") << QStringLiteral("1E+16") << Verdict::above;
+        QTest::newRow("far below, exponent form") << QStringLiteral("-1E+16") << Verdict::below;
     }
     void verdict_on_digits_finer_than_a_nanometre() {
         QFETCH(QString, displayed);
         QFETCH(Verdict, verdict);
-        const auto judged = judge_diameter(limits_of(u"20"_s, u"H7"_s), displayed);
+        const auto judged =
+            judge_diameter(limits_of(QStringLiteral("20"), QStringLiteral("H7")), displayed);
         QVERIFY(judged);
         QCOMPARE(judged->verdict, verdict);
         QVERIFY(judged->limit_distance >= 0);
@@ -308,27 +340,28 @@ class ToleranceTest : public QObject {
     // and its neighbour above both show "20.021", and a comparison of
     // doubles would put the neighbour outside.
     void verdict_on_a_displayed_value() {
-        const ToleranceLimits limits = limits_of(u"20"_s, u"H7"_s);
+        const ToleranceLimits limits = limits_of(QStringLiteral("20"), QStringLiteral("H7"));
         const double rounded = PlacesRounder(3)(20.0214);
         QCOMPARE(judge_diameter(limits, rounded)->verdict, Verdict::within);
         const double neighbour = std::nextafter(20.021, 30.0);
-        QCOMPARE(number_text(neighbour), u"20.021"_s);
+        QCOMPARE(number_text(neighbour), QStringLiteral("20.021"));
         QCOMPARE(judge_diameter(limits, neighbour)->verdict, Verdict::within);
-        QCOMPARE(number_text(judge_diameter(limits, neighbour)->limit_distance), u"0"_s);
+        QCOMPARE(number_text(judge_diameter(limits, neighbour)->limit_distance),
+                 QStringLiteral("0"));
         QCOMPARE(judge_diameter(limits, PlacesRounder(3)(20.0215))->verdict, Verdict::above);
         QVERIFY(!judge_diameter(limits, std::nan("")));
     }
 
     void verdict_refuses_what_is_not_a_number() {
-        const ToleranceLimits limits = limits_of(u"20"_s, u"H7"_s);
-        QVERIFY(!judge_diameter(limits, u""_s));
-        QVERIFY(!judge_diameter(limits, u"20.02x"_s));
+        const ToleranceLimits limits = limits_of(QStringLiteral("20"), QStringLiteral("H7"));
+        QVERIFY(!judge_diameter(limits, QStringLiteral("")));
+        QVERIFY(!judge_diameter(limits, QStringLiteral("20.02x")));
     }
 
     void verdict_texts() {
-        QCOMPARE(verdict_text(Verdict::within), u"合格"_s);
-        QCOMPARE(verdict_text(Verdict::above), u"上限超え"_s);
-        QCOMPARE(verdict_text(Verdict::below), u"下限割れ"_s);
+        QCOMPARE(verdict_text(Verdict::within), QStringLiteral("合格"));
+        QCOMPARE(verdict_text(Verdict::above), QStringLiteral("上限超え"));
+        QCOMPARE(verdict_text(Verdict::below), QStringLiteral("下限割れ"));
     }
 };
 
