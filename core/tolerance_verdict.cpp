@@ -55,7 +55,9 @@ std::optional<DiameterVerdict> judge_diameter(const ToleranceLimits& limits,
     } else {
         // Digits beyond the nanometre or a size beyond any limit: the
         // verdict above is exact, the distances are as near as a double gets.
-        const double diameter = parse_numeric_text(displayed_diameter).value_or(NAN);
+        // Beyond the range of a double: an infinite distance, not none.
+        const double diameter = parse_numeric_text(displayed_diameter)
+                                    .value_or(reading->negative ? -INFINITY : INFINITY);
         result.deviation = diameter - millimetres(limits.nominal);
         result.limit_distance = nearer_limit_distance(diameter, millimetres(limits.upper()),
                                                       millimetres(limits.lower()));

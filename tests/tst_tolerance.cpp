@@ -311,8 +311,10 @@ class ToleranceTest : public QObject {
     }
 
     // Digits finer than a nanometre still decide: the limit itself is
-    // within, anything past it is not.
-    void verdict_on_digits_finer_than_a_nanometre_data() {
+    // within, anything past it is not. Sizes beyond a kilometre, or beyond
+    // a double, are judged by their sign and get an infinite distance at
+    // worst, never none.
+    void verdict_off_the_nanometre_grid_data() {
         QTest::addColumn<QString>("displayed");
         QTest::addColumn<Verdict>("verdict");
         QTest::newRow("just above the upper limit")
@@ -325,8 +327,9 @@ class ToleranceTest : public QObject {
             << QStringLiteral("19.9999999999999") << Verdict::below;
         QTest::newRow("far above, exponent form") << QStringLiteral("1E+16") << Verdict::above;
         QTest::newRow("far below, exponent form") << QStringLiteral("-1E+16") << Verdict::below;
+        QTest::newRow("beyond a double") << QStringLiteral("1E+400") << Verdict::above;
     }
-    void verdict_on_digits_finer_than_a_nanometre() {
+    void verdict_off_the_nanometre_grid() {
         QFETCH(QString, displayed);
         QFETCH(Verdict, verdict);
         const auto judged =
