@@ -132,7 +132,7 @@ std::variant<IsoDeviations, IsoLookupFailure> iso_deviations(QStringView toleran
         return IsoLookupFailure::size_outside_table;
     // Grades above 8 of N are not given up to 1 mm.
     if (parsed->letters == u"N" && parsed->grade > 8 && nominal <= per_mm)
-        return IsoLookupFailure::size_outside_table;
+        return IsoLookupFailure::class_not_given_for_size;
     int step = 0;
     while (nominal > step_upper_mm[std::size_t(step)] * per_mm)
         ++step;

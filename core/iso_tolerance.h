@@ -22,9 +22,10 @@ enum class IsoLookupFailure {
     // Not one of the letters F G H JS K M N P, f g h js k m n p followed by
     // a grade from 5 to 11.
     unknown_class,
-    // Not over 0 up to and including 500 mm, or a class the standard does
-    // not give for that size (N9 to N11 up to 1 mm).
+    // Not over 0 up to and including 500 mm.
     size_outside_table,
+    // A class the standard does not give for that size: N9 to N11 up to 1 mm.
+    class_not_given_for_size,
 };
 
 // `tolerance_class` as written on a drawing: "H7", "g6", "js6", "JS9".

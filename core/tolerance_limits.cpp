@@ -53,6 +53,10 @@ iso_limits(Nanometres nominal, const QString& text, QStringView typed_nominal, Q
                                "穴は F G H JS K M N P、軸は f g h js k m n p に等級 5～11 "
                                "を付けて入力してください（例: H7、g6、js6）。")
                     .arg(typed));
+        if (*failure == IsoLookupFailure::class_not_given_for_size)
+            return refused(QStringLiteral("公差クラス「%1」は呼び寸法 1 mm 以下には規定されて"
+                                          "いません（呼び寸法「%2」）。")
+                               .arg(typed, typed_nominal));
         return refused(QStringLiteral("呼び寸法「%1」は公差クラス「%2」の表の範囲外です"
                                       "（0 mm を超え 500 mm 以下）。")
                            .arg(typed_nominal, typed));

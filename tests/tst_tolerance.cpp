@@ -171,7 +171,11 @@ class ToleranceTest : public QObject {
         QTest::newRow("over 500") << QStringLiteral("500.001") << QStringLiteral("H7")
                                   << QStringLiteral("500.001") << outside;
         QTest::newRow("N9 up to 1 mm")
-            << QStringLiteral("1") << QStringLiteral("N9") << QStringLiteral("N9") << outside;
+            << QStringLiteral("1") << QStringLiteral("N9") << QStringLiteral("N9")
+            << QStringLiteral("1 mm 以下には規定されていません");
+        QTest::newRow("N11 at 0.5 mm, the size named too")
+            << QStringLiteral("0.5") << QStringLiteral("N11") << QStringLiteral("0.5")
+            << QStringLiteral("1 mm 以下には規定されていません");
         QTest::newRow("lower above upper")
             << QStringLiteral("20") << QStringLiteral("-0.025/-0.009")
             << QStringLiteral("-0.025/-0.009") << QStringLiteral("上回っています");
