@@ -109,7 +109,7 @@ std::pair<int, int> doubled_deviations(const QString& letters, int grade, int st
     if (letters == u"K")
         return from_upper(with_delta ? -at(shaft_k) + delta(grade, step) : 0);
     if (letters == u"M") {
-        // The standard's one exception to its own rule.
+        // The standard's exception: −9 µm where the rule gives −11.
         if (grade == 6 && step == step_250_to_315)
             return from_upper(-9);
         return from_upper(-at(shaft_m) + (with_delta ? delta(grade, step) : 0));
