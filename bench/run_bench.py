@@ -162,11 +162,18 @@ def saving(work):
         o_t, f_t, o_m, _ = paired([saver, program_dir], cp, runs=runs)
         o2_t, fs_t, _, _ = paired([saver, program_dir], durable, runs=runs)
         _, _, idle_m, _ = paired([saver, program_dir, "--idle"], ["true"], runs=3)
+        # What the checks for a folder shared by several computers cost: the
+        # same save without them is the floor.
+        c_t, nc_t, _, _ = paired([saver, program_dir],
+                                 [saver, program_dir, "--without-share-checks"], runs=runs)
         goal = 1.1 if mib == 256 else None
         row(f"save a record into {mib} MiB vs. cp", o_t * 1000, f_t * 1000, "ms", None,
             "(reported)")
         row(f"save into {mib} MiB vs. durable floor", o2_t * 1000, fs_t * 1000, "ms", goal,
             "<= 1.1x" if goal else "(reported)")
+        share_goal = 1.05 if mib == 256 else None
+        row(f"save into {mib} MiB vs. without the shared-folder checks", c_t * 1000,
+            nc_t * 1000, "ms", share_goal, "<= 1.05x" if share_goal else "(reported)")
         growth = (o_m - idle_m) / 1024
         rows.append((f"memory growth saving into {mib} MiB", f"{growth:.2f} MiB", "", "",
                      "<= 16 MiB", "yes" if growth <= 16 else "NO"))

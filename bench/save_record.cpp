@@ -5,15 +5,81 @@
 // Saves one record into the record file of the program directory argv[1] as
 // the window does: through the stored files' save, on a thread of its own,
 // its progress kept where the window reads it. With "--idle" it does
-// everything but the save, to measure the idle size.
+// everything but the save, to measure the idle size. With
+// "--without-share-checks" the save leaves out what it does for a folder
+// shared by several computers (the save lock made and removed, the record
+// file looked at again before the rename), as the floor of those checks.
+#include "storage/save_lock.h"
 #include "storage/stored_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The native file system, but the save lock is a descriptor of /dev/null
+// that no other computer sees, and every look at a file after the first
+// answers what the first found, without asking the system again.
+class WithoutShareChecks final : public varnelo::NativeFileSystem {
+  public:
+    using FileIdentity = varnelo::FileIdentity;
+    SystemStatus create_new(const varnelo::DirectoryHandle& dir, const QString& name,
+                            varnelo::NativeHandle& file) override {
+        if (name != varnelo::SaveLock::file_name)
+            return NativeFileSystem::create_new(dir, name, file);
+        file = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        lock_ = file;
+        return std::nullopt;
+    }
+    SystemStatus remove(const varnelo::DirectoryHandle& dir, const QString& name) override {
+        if (name == varnelo::SaveLock::file_name)
+            return std::nullopt;
+        return NativeFileSystem::remove(dir, name);
+    }
+    SystemStatus identity(varnelo::NativeHandle file, FileIdentity& id) override {
+        if (file == lock_) {
+            id = {};
+            return std::nullopt;
+        }
+        if (const auto known = seen_.constFind(file); known != seen_.cend()) {
+            id = *known;
+            return std::nullopt;
+        }
+        auto error = NativeFileSystem::identity(file, id);
+        seen_.insert(file, id);
+        last_ = id;
+        return error;
+    }
+    SystemStatus entry_identity(const varnelo::DirectoryHandle&, const QString& name,
+                                FileIdentity& id) override {
+        id = name == varnelo::SaveLock::file_name ? FileIdentity{} : last_;
+        return std::nullopt;
+    }
+    SystemStatus touch(varnelo::NativeHandle) override { return std::nullopt; }
+    // A number closed may come back for another file.
+    SystemStatus close(varnelo::NativeHandle file) override {
+        seen_.remove(file);
+        return NativeFileSystem::close(file);
+    }
+    SystemStatus close_directory(varnelo::NativeHandle directory) override {
+        seen_.remove(directory);
+        return NativeFileSystem::close_directory(directory);
+    }
+
+  private:
+    varnelo::NativeHandle lock_ = varnelo::invalid_handle;
+    QHash<varnelo::NativeHandle, FileIdentity> seen_;
+    FileIdentity last_;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -26,7 +92,10 @@ int main(int argc, char* argv[]) {
                                           "中心計算結果\tx:0.011\ty:0.013\t直径:26.003");
     if (argc > 2 && std::strcmp(argv[2], "--idle") == 0)
         return report.isEmpty() ? 1 : 0;
-    varnelo::NativeFileSystem fs;
+    varnelo::NativeFileSystem native;
+    WithoutShareChecks without_checks;
+    const bool checks = !(argc > 2 && std::strcmp(argv[2], "--without-share-checks") == 0);
+    varnelo::FileSystem& fs = checks ? static_cast<varnelo::FileSystem&>(native) : without_checks;
     const varnelo::StoredFiles stored(fs, dir);
     std::atomic<qint64> copied{0}, total{0};
     const varnelo::CopyProgress progress = [&](qint64 done, qint64 size) {

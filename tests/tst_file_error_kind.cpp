@@ -60,6 +60,17 @@ class FileErrorKindTest : public QObject {
         QTest::newRow("22 ERROR_BAD_COMMAND, EINVAL on Linux")
             << std::uint32_t(22) << FileErrorKind::other << system;
         QTest::newRow("40, ELOOP on Linux") << std::uint32_t(40) << FileErrorKind::other << system;
+        const QString server_gone = QStringLiteral(
+            "ネットワーク上のフォルダーとの接続が切れました (サーバーが応答しません)。"
+            "接続を確かめてから、もう一度お試しください。");
+        QTest::newRow("ERROR_NETNAME_DELETED 64, the share went away")
+            << std::uint32_t(64) << FileErrorKind::not_ready << server_gone;
+        QTest::newRow("ERROR_UNEXP_NET_ERR 59")
+            << std::uint32_t(59) << FileErrorKind::not_ready << server_gone;
+        QTest::newRow("ERROR_NOT_SUPPORTED 50, a share without locks")
+            << std::uint32_t(50) << FileErrorKind::unsupported << system;
+        QTest::newRow("ERROR_INVALID_FUNCTION 1")
+            << std::uint32_t(1) << FileErrorKind::unsupported << system;
     }
     void windows_codes() {
         QFETCH(std::uint32_t, code);
@@ -82,6 +93,11 @@ class FileErrorKindTest : public QObject {
         QTest::newRow("ENXIO") << ENXIO << FileErrorKind::not_ready;
         QTest::newRow("EIO") << EIO << FileErrorKind::other;
         QTest::newRow("ENOENT") << ENOENT << FileErrorKind::other;
+        QTest::newRow("ENOTCONN, the share's server gone") << ENOTCONN << FileErrorKind::not_ready;
+        QTest::newRow("ETIMEDOUT") << ETIMEDOUT << FileErrorKind::not_ready;
+        QTest::newRow("ENOLCK, a share without locks") << ENOLCK << FileErrorKind::unsupported;
+        QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << FileErrorKind::unsupported;
+        QTest::newRow("ENOSYS") << ENOSYS << FileErrorKind::unsupported;
     }
     void errno_values() {
         QFETCH(int, error_number);

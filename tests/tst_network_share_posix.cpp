@@ -209,6 +209,9 @@ class NetworkShareTest : public QObject {
         QVERIFY(write_bytes(path, old));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NETWORK_ERRORS_SHIM));
+        // Under AddressSanitizer its runtime would refuse to come second.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
         env.insert(QStringLiteral("VARNELO_SHIM"), shim);
 
         auto once = start_saver(dir.path(), 1, QString(), QStringLiteral("S"), env);

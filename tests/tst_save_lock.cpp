@@ -166,7 +166,7 @@ class SaveLockTest : public QObject {
 
         const StorageStatus refused = append_record(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(refused);
-        QVERIFY(refused->in_use);
+        QVERIFY2(refused->in_use, qPrintable(refused->reason));
         QVERIFY2(refused->reason.contains(QStringLiteral("ほかのコンピューター (pc-a) が保存中")),
                  qPrintable(refused->reason));
         QVERIFY2(refused->reason.contains(QStringLiteral("varnelo-saving.lock")),
