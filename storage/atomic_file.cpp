@@ -221,8 +221,15 @@ StorageStatus AtomicFileWriter::open() {
     if (kind == EntryKind::other)
         return failure(not_a_regular_file);
     if (kind == EntryKind::regular) {
-        if (auto error = fs.open_for_reading(dir_.handle(), name_, old_))
-            return failure(stored_file_error(file_, path(), *error).reason);
+        if (auto error = fs.open_for_reading(dir_.handle(), name_, old_)) {
+            StorageError told = failure(stored_file_error(file_, path(), *error).reason);
+            // A network client that still holds the name of a file another
+            // computer has just replaced finds it gone: a fresh look finds
+            // the new one.
+            told.changed_meanwhile = error->kind != FileErrorKind::refused_entry &&
+                                     error->kind != FileErrorKind::access_denied;
+            return told;
+        }
         if (auto error = fs.identity(old_, old_identity_))
             return failure(*error);
         old_size_ = old_identity_.size;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace varnelo {
 
@@ -170,6 +171,10 @@ StorageStatus append_record(FileSystem& fs, const StoredFolder& dir, const QStri
         encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"));
     StorageStatus status;
     for (int attempt = 0; attempt < record_save_attempts; ++attempt) {
+        // What this computer's client still holds of the file is out of
+        // date: a fresh look waits until it has expired.
+        if (attempt > 0)
+            std::this_thread::sleep_for(fs.attribute_cache_time());
         status = append_once(fs, dir, record, progress, lock_taken_over_from);
         if (!status || !status->changed_meanwhile)
             break;

@@ -66,12 +66,21 @@ class Interrupted final : public Computer {
     int times_;
 };
 
-// Puts `content` in place of the record file in one step, as another
-// computer's save does.
+// Puts `content` in place of `name` in one step, as another computer's save
+// does (on Windows too, where the file may be open meanwhile).
+bool replace_in(const QString& dir, const QString& name, const QByteArray& content) {
+    NativeFileSystem other;
+    DirectoryHandle handle{invalid_handle, dir};
+    if (!write_bytes(QDir(dir).filePath(QStringLiteral("staged")), content) ||
+        other.open_directory(dir, handle.handle))
+        return false;
+    const bool renamed = !other.rename(handle, QStringLiteral("staged"), name);
+    (void)other.close_directory(handle.handle);
+    return renamed;
+}
+
 bool replace_record_file(const QString& dir, const QByteArray& content) {
-    const QString staged = QDir(dir).filePath(QStringLiteral("staged"));
-    return write_bytes(staged, content) && QFile::remove(record_path(dir)) &&
-           QFile::rename(staged, record_path(dir));
+    return replace_in(dir, QStringLiteral("sp-dbase.txt"), content);
 }
 
 // The lock another save left: its text, and when it was last touched.
@@ -262,7 +271,7 @@ class SaveLockTest : public QObject {
         const QString lock = QDir(path()).filePath(SaveLock::file_name);
         const QByteArray theirs =
             save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime());
-        Interrupted b([&] { QVERIFY(QFile::remove(lock) && write_bytes(lock, theirs)); });
+        Interrupted b([&] { QVERIFY(replace_in(path(), SaveLock::file_name, theirs)); });
         const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(status && status->in_use);
         QCOMPARE(read_bytes(record_path(path())), old_content);
@@ -300,6 +309,28 @@ class SaveLockTest : public QObject {
         QCOMPARE(b.waited(), looked_again);
     }
 
+    // This computer's client still held the name of a file that another
+    // computer had just replaced: opening it fails once, a fresh look finds
+    // the new file, and the record goes on top of it.
+    void a_file_gone_under_its_name_is_looked_up_again() {
+        class StaleName final : public Computer {
+          public:
+            StaleName() : Computer(QStringLiteral("pc-b")) {}
+            SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                          NativeHandle& file) override {
+                if (name == QStringLiteral("sp-dbase.txt") && failures_left > 0) {
+                    --failures_left;
+                    return SystemError{2, QStringLiteral("no such file")};
+                }
+                return Computer::open_for_reading(dir, name, file);
+            }
+            int failures_left = 1;
+        } b;
+        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
+        QCOMPARE(b.failures_left, 0);
+    }
+
     // A share whose answer to a rename was lost did the rename: the save is
     // done, and told so.
     void a_rename_whose_answer_was_lost() {
@@ -316,6 +347,36 @@ class SaveLockTest : public QObject {
         QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
         QCOMPARE(files_left(), QStringList{QStringLiteral("sp-dbase.txt")});
+    }
+
+    // The share went away in the middle of a save: the half-written file
+    // cannot be removed either, and the operator is told its name.
+    void a_temporary_file_that_stays_is_named() {
+        class GoneServer final : public Computer {
+          public:
+            GoneServer() : Computer(QStringLiteral("pc-b")) {}
+            SystemStatus write(NativeHandle file, const char* data, qint64 size) override {
+                if (size > 100) // the lock's text passes, the records do not
+                    return SystemError{107, QStringLiteral("server gone")};
+                return Computer::write(file, data, size);
+            }
+            SystemStatus remove(const DirectoryHandle& dir, const QString& name) override {
+                if (name.contains(QStringLiteral(".varnelo-tmp-")))
+                    return SystemError{107, QStringLiteral("server gone")};
+                return Computer::remove(dir, name);
+            }
+        } b;
+        QVERIFY(write_bytes(record_path(path()), QByteArray(4096, 'x') + old_content));
+        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        QVERIFY(status);
+        QStringList left = files_left();
+        left.removeOne(QStringLiteral("sp-dbase.txt"));
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(status->reason.startsWith(QStringLiteral("server gone")),
+                 qPrintable(status->reason));
+        QVERIFY2(status->reason.contains(QDir::toNativeSeparators(QDir(path()).filePath(left[0]))),
+                 qPrintable(status->reason));
+        QVERIFY(left[0].startsWith(QStringLiteral(".sp-dbase.txt.varnelo-tmp-")));
     }
 
     // The share went away and its empty mount point (or another folder) now
