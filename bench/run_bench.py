@@ -163,9 +163,11 @@ def saving(work):
         o2_t, fs_t, _, _ = paired([saver, program_dir], durable, runs=runs)
         _, _, idle_m, _ = paired([saver, program_dir, "--idle"], ["true"], runs=3)
         # What the checks for a folder shared by several computers cost: the
-        # same save without them is the floor.
+        # same save without them is the floor. They cost a few system calls,
+        # far below the disk's noise, so the pair runs more often.
         c_t, nc_t, _, _ = paired([saver, program_dir],
-                                 [saver, program_dir, "--without-share-checks"], runs=runs)
+                                 [saver, program_dir, "--without-share-checks"],
+                                 runs=max(runs, 21))
         goal = 1.1 if mib == 256 else None
         row(f"save a record into {mib} MiB vs. cp", o_t * 1000, f_t * 1000, "ms", None,
             "(reported)")

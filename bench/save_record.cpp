@@ -30,6 +30,7 @@ namespace {
 class WithoutShareChecks final : public varnelo::NativeFileSystem {
   public:
     using FileIdentity = varnelo::FileIdentity;
+    using SystemStatus = varnelo::SystemStatus;
     SystemStatus create_new(const varnelo::DirectoryHandle& dir, const QString& name,
                             varnelo::NativeHandle& file) override {
         if (name != varnelo::SaveLock::file_name)
@@ -43,6 +44,13 @@ class WithoutShareChecks final : public varnelo::NativeFileSystem {
             return std::nullopt;
         return NativeFileSystem::remove(dir, name);
     }
+    SystemStatus open_for_reading(const varnelo::DirectoryHandle& dir, const QString& name,
+                                  varnelo::NativeHandle& file) override {
+        auto error = NativeFileSystem::open_for_reading(dir, name, file);
+        if (!error)
+            names_.insert(file, name);
+        return error;
+    }
     SystemStatus identity(varnelo::NativeHandle file, FileIdentity& id) override {
         if (file == lock_) {
             id = {};
@@ -54,18 +62,27 @@ class WithoutShareChecks final : public varnelo::NativeFileSystem {
         }
         auto error = NativeFileSystem::identity(file, id);
         seen_.insert(file, id);
-        last_ = id;
+        if (names_.contains(file))
+            by_name_.insert(names_.value(file), id);
         return error;
     }
-    SystemStatus entry_identity(const varnelo::DirectoryHandle&, const QString& name,
+    SystemStatus entry_identity(const varnelo::DirectoryHandle& dir, const QString& name,
                                 FileIdentity& id) override {
-        id = name == varnelo::SaveLock::file_name ? FileIdentity{} : last_;
-        return std::nullopt;
+        if (name == varnelo::SaveLock::file_name) {
+            id = {};
+            return std::nullopt;
+        }
+        if (const auto known = by_name_.constFind(name); known != by_name_.cend()) {
+            id = *known;
+            return std::nullopt;
+        }
+        return NativeFileSystem::entry_identity(dir, name, id);
     }
     SystemStatus touch(varnelo::NativeHandle) override { return std::nullopt; }
     // A number closed may come back for another file.
     SystemStatus close(varnelo::NativeHandle file) override {
         seen_.remove(file);
+        names_.remove(file);
         return NativeFileSystem::close(file);
     }
     SystemStatus close_directory(varnelo::NativeHandle directory) override {
@@ -76,7 +93,8 @@ class WithoutShareChecks final : public varnelo::NativeFileSystem {
   private:
     varnelo::NativeHandle lock_ = varnelo::invalid_handle;
     QHash<varnelo::NativeHandle, FileIdentity> seen_;
-    FileIdentity last_;
+    QHash<varnelo::NativeHandle, QString> names_;
+    QHash<QString, FileIdentity> by_name_;
 };
 
 } // namespace
