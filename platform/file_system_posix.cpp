@@ -427,6 +427,22 @@ void follow_owner(int lock, const struct stat& own, const struct stat& model) {
         (void)fchown(lock, uid_t(-1), model.st_gid);
 }
 
+// Whoever may write the stored files must be able to take the lock: its
+// owner (or root) brings it into line with them at every save, after an
+// administrator changed their mode or group, or an earlier version left it
+// readable by everyone or root's.
+SystemStatus follow_stored_files(NativeHandle file, bool stored_model, const struct stat& model) {
+    struct stat st {};
+    if (fstat(fd(file), &st) != 0 || (st.st_uid != geteuid() && geteuid() != 0))
+        return std::nullopt;
+    if (stored_model)
+        follow_owner(int(file), st, model);
+    const mode_t wanted = lock_mode(stored_model ? model.st_mode : st.st_mode);
+    if ((st.st_mode & 07777) != wanted)
+        (void)fchmod(fd(file), wanted);
+    return std::nullopt;
+}
+
 } // namespace
 
 SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const QString& name,
@@ -459,22 +475,19 @@ SystemStatus NativeFileSystem::open_lock_file(const DirectoryHandle& dir, const 
         }
         if (errno != EEXIST)
             return last_error();
+        // Another program made it just now. A network client may still
+        // remember the name as missing (for a second, on FUSE or NFS) and
+        // not find it by name meanwhile.
+        for (int waited_ms = 0; waited_ms < 2000; waited_ms += 20) {
+            auto error = open_regular(dir, name, O_RDWR, file);
+            if (!error || error->code != ENOENT)
+                return error ? error : follow_stored_files(file, stored_model, model);
+            usleep(20000);
+        }
     }
     if (auto error = open_regular(dir, name, O_RDWR, file))
         return error;
-    // Whoever may write the stored files must be able to take the lock: its
-    // owner (or root) brings it into line with them at every save, after
-    // an administrator changed their mode or group, or an earlier version
-    // left it readable by everyone or root's.
-    struct stat st {};
-    if (fstat(fd(file), &st) != 0 || (st.st_uid != geteuid() && geteuid() != 0))
-        return std::nullopt;
-    if (stored_model)
-        follow_owner(int(file), st, model);
-    const mode_t wanted = lock_mode(stored_model ? model.st_mode : st.st_mode);
-    if ((st.st_mode & 07777) != wanted)
-        (void)fchmod(fd(file), wanted);
-    return std::nullopt;
+    return follow_stored_files(file, stored_model, model);
 }
 
 QString NativeFileSystem::owner_name(const DirectoryHandle& dir, const QString& name) {

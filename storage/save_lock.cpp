@@ -35,6 +35,10 @@ Holder parse_holder(const QByteArray& content) {
     return holder;
 }
 
+QString unknown_computer() {
+    return QStringLiteral("不明なコンピューター");
+}
+
 qint64 now_ns() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
@@ -102,6 +106,10 @@ SaveLock::Outcome SaveLock::take(const DirectoryHandle& dir) {
         }
         taken_over_from_ = holder_;
     }
+    // Made and gone again under every look, or not yet readable: someone
+    // else saves, whoever it is.
+    if (holder_.isEmpty())
+        holder_ = unknown_computer();
     return Outcome::held_by_another;
 }
 
@@ -128,7 +136,7 @@ SaveLock::Look SaveLock::look_at_holder(FileIdentity& seen) {
     const Holder holder = parse_holder(content);
     // A lock just made may not hold its text yet: its holder is unknown,
     // but it is there.
-    holder_ = holder.host.isEmpty() ? QStringLiteral("不明なコンピューター") : holder.host;
+    holder_ = holder.host.isEmpty() ? unknown_computer() : holder.host;
     const bool this_computer = !holder.host.isEmpty() && holder.host == fs_.host_name();
     if (this_computer && holder.pid > 0 &&
         (holder.pid == fs_.process_id() || !fs_.process_exists(holder.pid)))
