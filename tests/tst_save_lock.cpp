@@ -15,10 +15,17 @@
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+#include <memory>
+#include <utility>
 
 using namespace varnelo;
 
@@ -147,6 +154,14 @@ class StaleSize final : public Computer {
     qint64 read_ = 0;
     bool expired_ = false;
 };
+
+// Makes the save lock in `dir` look untouched for longer than the limit.
+bool age_lock(const QString& dir) {
+    QFile file(QDir(dir).filePath(SaveLock::file_name));
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-SaveLock::stale_after.count() - 5),
+                            QFileDevice::FileModificationTime);
+}
 
 QByteArray record(const QByteArray& report, const QDateTime& when = save_time) {
     return when.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")).toLatin1() + "\r\n" + report +
@@ -404,6 +419,70 @@ class SaveLockTest : public QObject {
         QCOMPARE(QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QCOMPARE(read_bytes(record_path(away)), old_content);
+    }
+
+    // A save lock that is a folder, a link or a FIFO refuses every save: the
+    // operator is told which file stands in the way, the lock file, not the
+    // record file, which is an ordinary file.
+    void a_save_lock_that_is_no_file_is_named() {
+        QVERIFY(QDir(path()).mkdir(SaveLock::file_name));
+        Computer b(QStringLiteral("pc-b"));
+        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        QVERIFY(status);
+        QCOMPARE(read_bytes(record_path(path())), old_content);
+        QVERIFY2(status->path.contains(SaveLock::file_name) ||
+                     status->reason.contains(SaveLock::file_name),
+                 qPrintable(status->path + QLatin1Char(' ') + status->reason));
+    }
+
+    // Everyone who may replace the record file must be able to read the
+    // save lock to learn who holds it; otherwise a live save is reported as
+    // a lock file to delete, and nobody waits for it.
+    void the_save_lock_is_readable_by_whoever_may_save() {
+#ifndef Q_OS_UNIX
+        QSKIP("permission bits and the umask are POSIX's");
+#else
+        QVERIFY(QFile::setPermissions(
+            record_path(path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                     QFileDevice::ReadOther | QFileDevice::WriteOther));
+        const mode_t before = ::umask(077);
+        const auto restore = qScopeGuard([&] { ::umask(before); });
+        Computer a(QStringLiteral("pc-a"));
+        AtomicFileWriter out(a, path(), StoredFile::records);
+        QVERIFY(!out.open());
+        const QFileInfo lock(QDir(path()).filePath(SaveLock::file_name));
+        QVERIFY(lock.exists());
+        QVERIFY2(lock.permissions() & QFileDevice::ReadGroup, "group cannot read the lock");
+        QVERIFY2(lock.permissions() & QFileDevice::ReadOther, "others cannot read the lock");
+#endif
+    }
+
+    // A save whose copy runs for longer than the lock's refresh interval
+    // touches its lock, whatever the size of the file: otherwise another
+    // computer takes it over as left over while it still saves.
+    void a_slow_copy_touches_its_lock() {
+        QVERIFY(write_bytes(record_path(path()), QByteArray(1 << 20, 'x') + old_content));
+        Computer a(QStringLiteral("pc-a"));
+        AtomicFileWriter out(a, path(), StoredFile::records);
+        QVERIFY(!out.open());
+        out.carries_old_content();
+        const QString lock = QDir(path()).filePath(SaveLock::file_name);
+        const QDateTime taken = QFileInfo(lock).lastModified();
+        QVERIFY(taken.isValid());
+        // A slow share: 64 KiB every second, for longer than refresh_every.
+        QElapsedTimer copying;
+        copying.start();
+        char buffer[64 * 1024];
+        while (copying.elapsed() < (SaveLock::refresh_every.count() + 2) * 1000) {
+            qint64 got = 0;
+            QVERIFY(!out.read_old(buffer, sizeof buffer, got));
+            QVERIFY(got > 0);
+            QVERIFY(!out.write(buffer, got));
+            QThread::msleep(1000);
+        }
+        QVERIFY2(QFileInfo(lock).lastModified() > taken,
+                 qPrintable(QFileInfo(lock).lastModified().toString(Qt::ISODateWithMs)));
     }
 
   private:
