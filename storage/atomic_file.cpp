@@ -120,7 +120,7 @@ StorageStatus LockedDirectory::open(const StoredFolder& dir, StoredFile file) {
         return StorageError{file, stored_path,
                             lock_busy.arg(QDir::toNativeSeparators(join(dir.path, lock_file_name))),
                             /*in_use=*/true};
-    switch (save_lock_.take(dir_)) {
+    switch (save_lock_.take(dir_, stored_name)) {
     case SaveLock::Outcome::taken:
         return std::nullopt;
     case SaveLock::Outcome::held_by_another:
@@ -145,8 +145,11 @@ StorageError LockedDirectory::lock_file_error(StoredFile file, const QString& st
     if (error.kind != FileErrorKind::access_denied || !fs_.can_create_files_in(dir_.path)) {
         // A full disk or a read-only folder fails the lock first, but the
         // lock is not their cause.
-        if (error.kind == FileErrorKind::refused_entry || error.kind == FileErrorKind::disk_full ||
-            error.kind == FileErrorKind::access_denied)
+        // A folder, a link or a FIFO in the lock's place stops every save:
+        // the operator is told which name to look at.
+        if (error.kind == FileErrorKind::refused_entry)
+            return {file, stored_path, lock_failed.arg(not_a_regular_file, lock_path)};
+        if (error.kind == FileErrorKind::disk_full || error.kind == FileErrorKind::access_denied)
             return stored_file_error(file, stored_path, error);
         return {file, stored_path, lock_failed.arg(error.reason, lock_path)};
     }
@@ -264,6 +267,7 @@ StorageStatus AtomicFileWriter::read_old(char* buffer, qint64 max, qint64& got) 
     if (auto error = fs_.read(old_, buffer, max, got))
         return failure(*error);
     old_read_ += got;
+    dir_.refresh(); // a slow share may take minutes for a few megabytes
     return std::nullopt;
 }
 
@@ -278,8 +282,8 @@ StorageStatus AtomicFileWriter::write(const char* data, qint64 size) {
     if (unsynced_ >= writeback_step) {
         fs_.start_writeback(new_);
         unsynced_ = 0;
-        dir_.refresh();
     }
+    dir_.refresh();
     return std::nullopt;
 }
 

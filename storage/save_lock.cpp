@@ -5,6 +5,8 @@
 #include "storage/save_lock.h"
 
 #include <QByteArrayList>
+#include <QHash>
+#include <QMutex>
 
 namespace varnelo {
 
@@ -43,6 +45,38 @@ qint64 now_ns() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
+// When a lock's time lies ahead of this computer's clock, the two clocks
+// disagree and its age says nothing: it counts as left over once this
+// program has seen it unchanged for the limit by its own steady clock. The
+// sightings outlive one try, since every try is a new save (the window
+// tries again every few milliseconds, the operator a minute later).
+class Sightings {
+  public:
+    // How long the lock in `folder` has been seen exactly as `lock` is now.
+    std::chrono::steady_clock::duration unchanged_for(const QString& folder,
+                                                      const FileIdentity& lock) {
+        const auto now = std::chrono::steady_clock::now();
+        QMutexLocker locked(&mutex_);
+        auto seen = seen_.find(folder);
+        if (seen == seen_.end() || !(seen->lock == lock))
+            seen = seen_.insert(folder, {lock, now});
+        return now - seen->since;
+    }
+
+  private:
+    struct Sighting {
+        FileIdentity lock;
+        std::chrono::steady_clock::time_point since;
+    };
+    QMutex mutex_;
+    QHash<QString, Sighting> seen_;
+};
+
+Sightings& sightings() {
+    static Sightings all;
+    return all;
+}
+
 } // namespace
 
 QByteArray save_lock_content(const QString& host, qint64 pid, const QDateTime& since) {
@@ -54,7 +88,17 @@ SaveLock::~SaveLock() {
     release();
 }
 
-SaveLock::Outcome SaveLock::take(const DirectoryHandle& dir) {
+void SaveLock::share_like(NativeHandle lock, const QString& like) {
+    NativeHandle model = invalid_handle;
+    if (like.isEmpty() || fs_.open_for_reading(dir_, like, model))
+        return; // none yet: the folder's defaults, as for a new stored file
+    // Best effort: a lock others cannot read still holds, they only cannot
+    // tell whose it is.
+    (void)fs_.keep_owner_and_mode(model, lock);
+    (void)fs_.close(model);
+}
+
+SaveLock::Outcome SaveLock::take(const DirectoryHandle& dir, const QString& like) {
     dir_ = dir;
     holder_.clear();
     taken_over_from_.clear();
@@ -62,6 +106,7 @@ SaveLock::Outcome SaveLock::take(const DirectoryHandle& dir) {
         NativeHandle created = invalid_handle;
         auto error = fs_.create_new(dir_, file_name, created);
         if (!error) {
+            share_like(created, like);
             const QByteArray content =
                 save_lock_content(fs_.host_name(), fs_.process_id(), QDateTime::currentDateTime());
             auto failed = fs_.write(created, content.constData(), content.size());
@@ -123,16 +168,22 @@ SaveLock::Look SaveLock::look_at_holder(FileIdentity& seen) {
     };
     if (auto error = fs_.entry_identity(dir_, file_name, seen))
         return vanished_or(*error);
+    QByteArray content;
     NativeHandle file = invalid_handle;
-    if (auto error = fs_.open_for_reading(dir_, file_name, file))
-        return vanished_or(*error);
-    QByteArray content(largest_lock, Qt::Uninitialized);
-    qint64 got = 0;
-    const auto read_error = fs_.read(file, content.data(), content.size(), got);
-    (void)fs_.close(file);
-    if (read_error)
-        return vanished_or(*read_error);
-    content.truncate(got);
+    if (auto error = fs_.open_for_reading(dir_, file_name, file)) {
+        // Made by someone whose files this user may not read: a lock all
+        // the same, whose holder is unknown.
+        if (error->kind != FileErrorKind::access_denied)
+            return vanished_or(*error);
+    } else {
+        content.resize(largest_lock);
+        qint64 got = 0;
+        const auto read_error = fs_.read(file, content.data(), content.size(), got);
+        (void)fs_.close(file);
+        if (read_error)
+            return vanished_or(*read_error);
+        content.truncate(got);
+    }
     const Holder holder = parse_holder(content);
     // A lock just made may not hold its text yet: its holder is unknown,
     // but it is there.
@@ -143,6 +194,9 @@ SaveLock::Look SaveLock::look_at_holder(FileIdentity& seen) {
         return Look::left_over;
     const qint64 untouched_ns = now_ns() - seen.modified_ns;
     if (untouched_ns > std::chrono::nanoseconds(stale_after).count())
+        return Look::left_over;
+    const bool time_ahead = -untouched_ns > std::chrono::nanoseconds(refresh_every).count();
+    if (time_ahead && sightings().unchanged_for(dir_.path, seen) >= stale_after)
         return Look::left_over;
     return Look::live;
 }

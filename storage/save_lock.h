@@ -42,7 +42,9 @@ class SaveLock {
     enum class Outcome { taken, held_by_another, failed };
     // Tries once to take the lock in `dir`. When another save holds it,
     // `holder()` names its computer; when it fails, `error()` tells why.
-    Outcome take(const DirectoryHandle& dir);
+    // The lock gets the owner, group and permissions of the stored file
+    // `like` where it can, so that whoever may save can read who holds it.
+    Outcome take(const DirectoryHandle& dir, const QString& like = {});
 
     // Touches the lock when it is due: a long copy calls this often.
     void refresh();
@@ -62,6 +64,7 @@ class SaveLock {
   private:
     enum class Look { gone, live, left_over, failed };
     Look look_at_holder(FileIdentity& seen);
+    void share_like(NativeHandle lock, const QString& like);
 
     FileSystem& fs_;
     DirectoryHandle dir_;

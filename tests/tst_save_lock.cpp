@@ -16,10 +16,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -154,14 +154,6 @@ class StaleSize final : public Computer {
     qint64 read_ = 0;
     bool expired_ = false;
 };
-
-// Makes the save lock in `dir` look untouched for longer than the limit.
-bool age_lock(const QString& dir) {
-    QFile file(QDir(dir).filePath(SaveLock::file_name));
-    return file.open(QIODevice::ReadWrite) &&
-           file.setFileTime(QDateTime::currentDateTime().addSecs(-SaveLock::stale_after.count() - 5),
-                            QFileDevice::FileModificationTime);
-}
 
 QByteArray record(const QByteArray& report, const QDateTime& when = save_time) {
     return when.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")).toLatin1() + "\r\n" + report +
@@ -442,10 +434,10 @@ class SaveLockTest : public QObject {
 #ifndef Q_OS_UNIX
         QSKIP("permission bits and the umask are POSIX's");
 #else
-        QVERIFY(QFile::setPermissions(
-            record_path(path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                     QFileDevice::ReadOther | QFileDevice::WriteOther));
+        QVERIFY(QFile::setPermissions(record_path(path()),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther));
         const mode_t before = ::umask(077);
         const auto restore = qScopeGuard([&] { ::umask(before); });
         Computer a(QStringLiteral("pc-a"));
@@ -486,7 +478,9 @@ class SaveLockTest : public QObject {
     }
 
   private:
-    QString path() const { return dir_->path(); }
+    QString path() const {
+        return dir_->path();
+    }
     // Besides the lock file of the system's locks, which stays.
     QStringList files_left() const {
         QStringList left = QDir(path()).entryList(QDir::Files | QDir::Hidden);
