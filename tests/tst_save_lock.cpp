@@ -87,7 +87,13 @@ bool replace_in(const QString& dir, const QString& name, const QByteArray& conte
 }
 
 bool replace_record_file(const QString& dir, const QByteArray& content) {
+#ifdef Q_OS_WIN
+    // Windows renames nothing over a file that another program holds open,
+    // as the save here does: the other computer's save rewrites it instead.
+    return write_bytes(record_path(dir), content);
+#else
     return replace_in(dir, QStringLiteral("sp-dbase.txt"), content);
+#endif
 }
 
 // The lock another save left: its text, and when it was last touched.
@@ -275,6 +281,9 @@ class SaveLockTest : public QObject {
     // Another computer that took the lock over (thinking this one gone)
     // saves instead: this save renames nothing and waits its turn.
     void a_lock_taken_over_meanwhile_stops_the_rename() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lets nobody replace a lock file its holder keeps open");
+#endif
         const QString lock = QDir(path()).filePath(SaveLock::file_name);
         const QByteArray theirs =
             save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime());
