@@ -29,7 +29,8 @@ struct FitRequest {
     QString file;
     bool json = false;
     // The window's defaults for a first start.
-    FitOptions options{inner_diameter_mode(), QStringLiteral("6"), QStringLiteral("3")};
+    FitOptions options{inner_diameter_mode(), QStringLiteral("6"), QStringLiteral("3"),
+                       QStringLiteral("--tip の値"), QStringLiteral("--places の値")};
 };
 
 // The mode as the window names it; the English words for scripts.
@@ -184,6 +185,8 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
     const ParsedPoints points = parse_point_list(decode(*bytes));
     if (!points.unreadable.empty())
         return refuse(unreadable_rows_message(points.unreadable));
+    if (points.decimal_commas_read)
+        write_standard_error(QStringLiteral("varnelo: ") + decimal_commas_note() + u'\n');
     const auto result = fit_circle(points.points);
     if (const auto* refusal = std::get_if<FitRefusal>(&result))
         return refuse(refusal_message(*refusal, points.lines));

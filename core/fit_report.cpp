@@ -15,8 +15,10 @@ namespace varnelo {
 
 namespace {
 
-ValidationMessage character_error(const QString& prompt) {
-    return {prompt, QStringLiteral("文字エラーです"), MessageIcon::question};
+// The window's own checks keep their titles and icons (Part 1.1); these of
+// the multi-point dialog say what is wrong, with a warning's icon.
+ValidationMessage character_error(const QString& prompt, const QString& title) {
+    return {prompt, title, MessageIcon::warning};
 }
 
 ValidationMessage rounding_error(const QString& places) {
@@ -24,6 +26,33 @@ ValidationMessage rounding_error(const QString& places) {
                            "小数桁数を 0 から 9 の範囲で選んでください。")
                 .arg(places),
             QStringLiteral("計算エラーです"), MessageIcon::warning};
+}
+
+// The places the window's list offers: the whole numbers 0 to 9.
+constexpr double most_places = 9;
+
+ValidationMessage places_error(const FitOptions& options) {
+    return {QStringLiteral("%1「%2」は使えません。\n"
+                           "小数桁数は 0 から 9 の整数で指定してください。")
+                .arg(options.places_name, options.decimal_places.trimmed()),
+            QStringLiteral("小数桁数が使えません"), MessageIcon::warning};
+}
+
+ValidationMessage negative_tip_error(const FitOptions& options) {
+    return {QStringLiteral("%1「%2」は使えません。\n"
+                           "接触子の直径は 0 以上で指定してください"
+                           "（0 は座標が接触子の分を補正済みのとき）。")
+                .arg(options.tip_name, options.tip_diameter.trimmed()),
+            QStringLiteral("接触子直径が使えません"), MessageIcon::warning};
+}
+
+ValidationMessage no_diameter_error(const QString& diameter, const QString& traced,
+                                    const FitOptions& options) {
+    return {QStringLiteral("接触子直径で補正した直径が 0 以下になります: %1\n"
+                           "（%2: 接触子中心の軌跡の直径 %3、接触子直径 %4）\n"
+                           "測定モードと接触子直径を確かめてください。")
+                .arg(diameter, options.mode, traced, options.tip_diameter.trimmed()),
+            QStringLiteral("直径が 0 以下です"), MessageIcon::warning};
 }
 
 } // namespace
@@ -39,10 +68,18 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
         return *problem;
     const auto tip = parse_numeric_text(options.tip_diameter);
     if (!tip)
-        return character_error(QStringLiteral("接触子直径に数字を認識できません"));
+        return character_error(options.tip_name + QStringLiteral("に数字を認識できません"),
+                               QStringLiteral("接触子直径が数字ではありません"));
+    if (*tip < 0)
+        return negative_tip_error(options);
     const auto places = parse_numeric_text(options.decimal_places);
     if (!places)
-        return character_error(QStringLiteral("小数桁数に数字を認識できません"));
+        return character_error(options.places_name + QStringLiteral("に数字を認識できません"),
+                               QStringLiteral("小数桁数が数字ではありません"));
+    // Not the window's own rule (any number, fractions and negatives used
+    // as typed): 1.5 places gave every digit, -1 tens.
+    if (*places < 0 || *places > most_places || *places != std::floor(*places))
+        return places_error(options);
     const PlacesRounder round(*places);
     if (!round.usable())
         return rounding_error(options.decimal_places);
@@ -59,8 +96,11 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     FitFigures f;
     f.centre_x = text(c.cx);
     f.centre_y = text(c.cy);
-    f.diameter = text(corrected_diameter(traced, options.mode, *tip));
+    const double diameter = corrected_diameter(traced, options.mode, *tip);
+    f.diameter = text(diameter);
     f.traced_diameter = text(traced);
+    if (!(diameter > 0) || !(round(diameter) > 0))
+        return no_diameter_error(f.diameter, f.traced_diameter, options);
     f.roundness_least_squares = text(fit.roundness_least_squares);
     f.roundness_minimum_zone = text(fit.minimum_zone.separation());
     f.zone_centre_x = text(fit.minimum_zone.cx);

@@ -20,6 +20,10 @@ struct FitOptions {
     QString mode;           // "内径計測" (bore: + tip) or "外径計測" (shaft: − tip)
     QString tip_diameter;   // the window's tip diameter box
     QString decimal_places; // the window's decimal places
+    // How a refusal names the tip diameter and the decimal places: the
+    // window's boxes, or the command line's options.
+    QString tip_name = QStringLiteral("接触子直径");
+    QString places_name = QStringLiteral("小数桁数");
 };
 
 // Every figure of a fit, rounded to the decimal places as the window rounds
@@ -40,8 +44,10 @@ struct FitFigures {
 double corrected_diameter(double traced_diameter, const QString& mode, double tip);
 
 // Rounds and writes out the figures; a message when the mode is neither of
-// the two, the tip diameter or the decimal places are not numbers, or a
-// figure cannot be rounded to that many places.
+// the two, the tip diameter is not a number or is negative (0 stays: the
+// points are already where the surface is), the decimal places are not one
+// of the whole numbers 0 to 9 the window's list offers, or the corrected
+// diameter is 0 or less (a shaft traced by a tip larger than it, say).
 std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         const std::vector<ProbedPoint>& points,
                                                         const FitOptions& options);

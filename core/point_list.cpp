@@ -14,33 +14,59 @@ namespace varnelo {
 
 namespace {
 
-bool is_column_separator(QChar c) {
-    // Tab, comma and semicolon, and the full-width comma and semicolon an
-    // input method types. The full-width point stays a decimal point.
-    return c == u'\t' || c == u',' || c == u';' || c == u'\uFF0C' || c == u'\uFF1B';
+bool is_comma(QChar c) {
+    return c == u',' || c == u'\uFF0C';
 }
 
-// The fields of one line. A line with a tab, comma or semicolon is split at
-// each of them, so an empty cell between two stays a field and makes the row
-// unreadable; trailing empty cells (a spreadsheet's unused columns) are no
-// data and go. A line without them is split at runs of spaces.
-QList<QStringView> fields_of(QStringView line) {
+// Tab and semicolon (full-width too): between them a comma can only be a
+// decimal comma.
+bool is_column_mark(QChar c) {
+    return c == u'\t' || c == u';' || c == u'\uFF1B';
+}
+
+bool is_decimal_point(QChar c) {
+    return c == u'.' || c == u'\uFF0E';
+}
+
+// The fields of one line, split at `is_separator`: an empty cell between
+// two stays a field and makes the row unreadable; trailing empty cells (a
+// spreadsheet's unused columns) are no data and go.
+template <class Separator>
+QList<QStringView> split_fields(QStringView line, Separator is_separator) {
     QList<QStringView> fields;
-    bool has_separator = false;
-    for (QChar c : line)
-        has_separator = has_separator || is_column_separator(c);
-    if (has_separator) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= line.size(); ++i) {
-            if (i == line.size() || is_column_separator(line[i])) {
-                fields.append(line.sliced(start, i - start).trimmed());
-                start = i + 1;
-            }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || is_separator(line[i])) {
+            fields.append(line.sliced(start, i - start).trimmed());
+            start = i + 1;
         }
-        while (!fields.isEmpty() && fields.last().isEmpty())
-            fields.removeLast();
-        return fields;
     }
+    while (!fields.isEmpty() && fields.last().isEmpty())
+        fields.removeLast();
+    return fields;
+}
+
+// How a line separates its columns.
+enum class Columns { marks, commas, spaces };
+
+Columns columns_of(QStringView line) {
+    bool comma = false;
+    for (QChar c : line) {
+        if (is_column_mark(c))
+            return Columns::marks;
+        comma = comma || is_comma(c);
+    }
+    return comma ? Columns::commas : Columns::spaces;
+}
+
+// The fields of one line. A line with a tab or a semicolon is split at each
+// of them; else a line with a comma at each comma; else at runs of spaces.
+QList<QStringView> fields_of(QStringView line, Columns columns) {
+    if (columns == Columns::marks)
+        return split_fields(line, is_column_mark);
+    if (columns == Columns::commas)
+        return split_fields(line, is_comma);
+    QList<QStringView> fields;
     qsizetype i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i].isSpace())
@@ -52,6 +78,36 @@ QList<QStringView> fields_of(QStringView line) {
             fields.append(line.sliced(start, i - start));
     }
     return fields;
+}
+
+// A field between tabs or semicolons with one comma and no decimal point
+// ("7,5"): the comma is its decimal point. Nothing when the field is no such
+// number.
+std::optional<QString> with_decimal_comma(QStringView field) {
+    if (field.count(u',') + field.count(u'\uFF0C') != 1)
+        return std::nullopt;
+    for (QChar c : field) {
+        if (is_decimal_point(c))
+            return std::nullopt;
+    }
+    QString text = field.toString();
+    for (QChar& c : text) {
+        if (is_comma(c))
+            c = u'.';
+    }
+    return text;
+}
+
+// Whether a field is a whole number as digits alone ("7", "-12", "５"):
+// "7,5" split at its comma gives two of them.
+bool is_plain_whole_number(QStringView field) {
+    if (!parse_numeric_text(field))
+        return false;
+    for (QChar c : field) {
+        if (is_decimal_point(c) || c == u'e' || c == u'E' || c == u'\uFF45' || c == u'\uFF25')
+            return false;
+    }
+    return true;
 }
 
 std::optional<ProbedPoint> point_of(const QList<QStringView>& fields) {
@@ -93,18 +149,50 @@ QList<QStringView> lines_of(QStringView text) {
 
 ParsedPoints parse_point_list(QStringView text) {
     ParsedPoints parsed;
+    const QList<QStringView> lines = lines_of(text);
+    // "7,5" is X 7, Y 5 in a comma-separated list, and 7.5 where the comma
+    // is the decimal point. Only a list that shows a decimal point in a
+    // comma-separated line ("1.5,2") says which; in any other list such a
+    // line is refused, not guessed.
+    bool commas_separate = false;
+    for (QStringView line : lines) {
+        if (columns_of(line) != Columns::commas)
+            continue;
+        for (QChar c : line)
+            commas_separate = commas_separate || is_decimal_point(c);
+    }
     bool seen_content = false;
     int line_number = 0;
-    for (QStringView line : lines_of(text)) {
+    for (QStringView line : lines) {
         ++line_number;
         if (line.trimmed().isEmpty())
             continue;
-        const QList<QStringView> fields = fields_of(line);
+        const Columns columns = columns_of(line);
+        QList<QStringView> fields = fields_of(line, columns);
         const bool first = !seen_content;
         seen_content = true;
-        if (const auto point = point_of(fields)) {
+        // Decimal commas between tabs or semicolons are read as such.
+        QStringList comma_read;
+        comma_read.reserve(fields.size());
+        if (columns == Columns::marks) {
+            for (QStringView& field : fields) {
+                if (parse_numeric_text(field))
+                    continue;
+                if (auto decimal = with_decimal_comma(field)) {
+                    comma_read << *decimal;
+                    field = comma_read.last();
+                }
+            }
+        }
+        const bool ambiguous = columns == Columns::commas && !commas_separate &&
+                               fields.size() == 2 && is_plain_whole_number(fields[0]) &&
+                               is_plain_whole_number(fields[1]);
+        if (ambiguous) {
+            parsed.unreadable.push_back({line_number, line.toString()});
+        } else if (const auto point = point_of(fields)) {
             parsed.points.push_back(*point);
             parsed.lines.push_back(line_number);
+            parsed.decimal_commas_read = parsed.decimal_commas_read || !comma_read.isEmpty();
         } else if (first && !has_number(fields)) {
             parsed.header_skipped = true;
         } else {
@@ -112,6 +200,17 @@ ParsedPoints parse_point_list(QStringView text) {
         }
     }
     return parsed;
+}
+
+QString decimal_point_hint() {
+    return QStringLiteral("小数点には「.」を使ってください。「7,5」のような行は X 7、Y 5 とも "
+                          "7.5 とも読めるため、読みません。X と Y を分けるのなら、タブか空白で"
+                          "区切るか、小数点を付けてください（7.0,5）。小数点に「,」を使う一覧は、"
+                          "列をタブか「;」で区切れば読めます。");
+}
+
+QString decimal_commas_note() {
+    return QStringLiteral("タブか「;」で区切られた列の「,」を小数点として読みました。");
 }
 
 QString unreadable_rows_message(const std::vector<PointRow>& rows) {
@@ -123,6 +222,11 @@ QString unreadable_rows_message(const std::vector<PointRow>& rows) {
         message += QStringLiteral("\n%1 行目: %2").arg(QString::number(rows[i].line), rows[i].text);
     if (rows.size() > shown)
         message += QStringLiteral("\nほか %1 行").arg(rows.size() - shown);
+    bool comma = false;
+    for (const PointRow& row : rows)
+        comma = comma || row.text.contains(u',') || row.text.contains(u'\uFF0C');
+    if (comma)
+        message += QStringLiteral("\n\n") + decimal_point_hint();
     return message;
 }
 

@@ -33,12 +33,19 @@ struct ParsedPoints {
     std::vector<int> lines; // the source line of each point, counted from 1
     std::vector<PointRow> unreadable;
     bool header_skipped = false;
+    // Some number was written with a decimal comma between tabs or
+    // semicolons ("7,5;2,25") and read with it.
+    bool decimal_commas_read = false;
 };
 
 // Reads a list of points as a spreadsheet or a probe's log gives it: one point
 // a line, X then Y, separated by a tab, a comma, a semicolon (full-width
 // forms included) or spaces; CR LF, LF or CR line ends. The numbers follow
-// the window's numeric-text rule, full-width digits included. The first line
+// the window's numeric-text rule, full-width digits included. Between tabs
+// or semicolons a number may have a decimal comma ("7,5\t2,25"). A line
+// "7,5" (two whole numbers split by a comma) is unreadable unless another
+// comma-separated line of the list shows a decimal point ("1.5,2"): it could
+// be X 7, Y 5 or the one value 7.5. The first line
 // that is not blank is skipped as a header when none of its fields is a
 // number ("X,Y", "x [mm]\ty [mm]"); any later line, and a first line with a
 // number in it, is either a point or unreadable.
@@ -46,6 +53,13 @@ ParsedPoints parse_point_list(QStringView text);
 
 // The operator's message for the rows that could not be read, naming each
 // by its line number and text (the first few when there are many).
+// A line with a comma among them adds decimal_point_hint().
 QString unreadable_rows_message(const std::vector<PointRow>& rows);
+
+// Use "." as the decimal point; how a list with decimal commas can be read.
+QString decimal_point_hint();
+
+// Says that decimal commas were read (ParsedPoints::decimal_commas_read).
+QString decimal_commas_note();
 
 } // namespace varnelo

@@ -154,6 +154,10 @@ TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
     return outcome;
 }
 
+QString calibration_mode(GaugeKind gauge) {
+    return gauge == GaugeKind::plug ? outer_diameter_mode() : inner_diameter_mode();
+}
+
 QString calibration_report(const TipCalibrationInput& in, const TipCalibration& c) {
     // clang-format off
     return QStringView(u"接触子直径校正ﾃﾞｰﾀー")

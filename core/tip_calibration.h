@@ -27,7 +27,14 @@ struct TipCalibrationInput {
     QString decimal_places;
     GaugeKind gauge = GaugeKind::ring;
     QString gauge_diameter;
+    // The window's measurement mode, which applying switches to the one of
+    // the gauge (calibration_mode).
+    QString mode;
 };
+
+// The measurement mode in which the window shows the gauge's own diameter
+// once the calibration is applied: 内径計測 for a ring, 外径計測 for a plug.
+QString calibration_mode(GaugeKind gauge);
 
 // A calibration that can be applied. Every value is rounded to the window's
 // decimal places plus one, the precision the tip box then holds; the texts

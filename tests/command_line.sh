@@ -144,11 +144,31 @@ expect_refusal "--fit, code page 932 named back" 1 '6 行目: 測定終了' --fi
 expect_refusal "--fit, a point twice" 1 '2、4 行目' --fit "$fit_dir/twice.txt"
 printf '1 1\n2 2\n' >"$fit_dir/two.txt"
 expect_refusal "--fit, two points" 1 '3点以上' --fit "$fit_dir/two.txt"
-expect_refusal "--fit, tip not a number" 1 '接触子直径に数字を認識できません' --fit "$fit_dir/bore.txt" --tip abc
+expect_refusal "--fit, tip not a number" 1 "--tip の値に数字を認識できません" --fit "$fit_dir/bore.txt" --tip abc
 expect_refusal "--fit, unknown mode" 1 '計測モード' --fit "$fit_dir/bore.txt" --mode both
 expect_refusal "--fit, no such file" 1 'cannot read' --fit "$fit_dir/missing.txt"
 expect_refusal "--fit, unknown option" 2 'unknown option: --verbose' --fit "$fit_dir/bore.txt" --verbose
 expect_refusal "--fit without a file" 2 '--fit needs a value' --fit
+
+# Decimal commas: "7,5" could be X 7, Y 5 or 7.5, so a list of such lines is
+# refused with its line and a hint; between tabs or semicolons they are read,
+# and that is said.
+printf '7,5\n10,0\n0,25\n12,5\n' >"$fit_dir/comma_column.txt"
+expect_refusal "--fit, decimal commas in one column" 1 '1 行目: 7,5' --fit "$fit_dir/comma_column.txt"
+expect_refusal "--fit, decimal commas: the hint" 1 '小数点には「.」を使ってください' --fit "$fit_dir/comma_column.txt"
+printf 'X;Y\n10,002;0\n0;9,998\n-10,002;0\n0;-9,998\n' >"$fit_dir/semicolons.csv"
+run_fit /dev/null --fit "$fit_dir/semicolons.csv"
+[ "$status" = 0 ] || fail "--fit, semicolons and decimal commas: exit status $status (stderr: $err)"
+grep -qF "$(printf '点2\tx:0\ty:9.998')" <<<"$out" || fail "--fit, semicolons and decimal commas: $out"
+grep -qF '「,」を小数点として読みました' <<<"$err" || fail "--fit, decimal commas read without a word: $err"
+# Places only as the window's list offers them, whole numbers 0 to 9; no
+# negative tip; no diameter of 0 or less.
+for places in 1.5 -1 -2 10; do
+  expect_refusal "--places $places" 1 "--places の値「$places」は使えません" --fit "$fit_dir/bore.txt" --places "$places"
+done
+expect_refusal "--tip -6" 1 '--tip の値「-6」は使えません' --fit "$fit_dir/bore.txt" --tip -6
+expect_refusal "--tip 30 --mode shaft" 1 '直径が 0 以下になります: -10' --fit "$fit_dir/bore.txt" --tip 30 --mode shaft
+expect_fit "--tip 0" '直径:20' --fit "$fit_dir/bore.txt" --tip 0
 
 if [ "$failures" != 0 ]; then exit 1; fi
 echo "command line: ok"

@@ -9,6 +9,9 @@
 # its 計算実行, then Enter held (the server's key repeat: about 8 repeats in
 # 1 s) on its 保存. Expected: one record, written when the key comes up,
 # its confirmation over the dialog, and the dialog back once it is closed.
+# Then すべての行を消去 with Enter: the results of the old list go and 保存
+# with them, so that Tab passes over it to 閉じる, and Enter there closes the
+# dialog without a second record (an old record from an empty table).
 #   multi_point_x11.sh PROGRAM
 # Changes nothing outside a temporary folder; skips (77) without Xvfb,
 # openbox or xdotool.
@@ -45,6 +48,19 @@ report=$(iconv -f CP932 -t UTF-8 "$work/bin/sp-dbase.txt" | tr -d '\r' | sed -n 
 [ "$report" = "$(printf '内径計測ﾃﾞｰﾀー  多点測定\n測定点数:3')" ] ||
   fail "the record begins: $report"
 say "held Enter on 保存: $(records) record"
+
+# From 保存 back past the plot and 計算実行 to すべての行を消去.
+for _ in 1 2 3; do tap shift+Tab; done
+tap Return
+sleep 0.3
+[ "$(count_windows)" -eq 2 ] || fail "すべての行を消去 showed a message ($(count_windows) windows)"
+# On to 計算実行, the plot, then 保存 if it were still on: 閉じる.
+for _ in 1 2 3; do tap Tab; done
+tap Return
+wait_for main_active || fail "Enter after the cleared list did not close the dialog (active: $(active_title), $(count_windows) windows)"
+sleep 0.3
+[ "$(records)" -eq 1 ] || fail "the cleared list saved a record: $(records) records"
+say "cleared, then Tab to 閉じる: $(records) record"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

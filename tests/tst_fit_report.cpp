@@ -64,6 +64,8 @@ class FitReportTest : public QObject {
         QTest::newRow("shaft subtracts it") << shaft << QStringLiteral("6") << QStringLiteral("14");
         QTest::newRow("full-width tip")
             << shaft << QStringLiteral("０．５") << QStringLiteral("19.5");
+        // Points already compensated for the tip.
+        QTest::newRow("no tip") << shaft << QStringLiteral("0") << QStringLiteral("20");
     }
     void tip_correction() {
         QFETCH(QString, mode);
@@ -86,9 +88,31 @@ class FitReportTest : public QObject {
             << QStringLiteral("接触子直径に数字を認識できません");
         QTest::newRow("places not a number") << FitOptions{bore, QStringLiteral("6"), QString()}
                                              << QStringLiteral("小数桁数に数字を認識できません");
-        QTest::newRow("places beyond rounding")
-            << FitOptions{bore, QStringLiteral("6"), QStringLiteral("400")}
-            << QStringLiteral("小数桁数「400」では");
+        // Only the whole numbers 0 to 9 the window's list offers: 1.5 gave
+        // every digit, -1 tens, -2 a diameter of 0.
+        for (const char* places : {"400", "1.5", "-1", "-2", "10", "0.5"}) {
+            QTest::addRow("places %s", places)
+                << FitOptions{bore, QStringLiteral("6"), QString::fromLatin1(places)}
+                << QStringLiteral("小数桁数「%1」は使えません").arg(QString::fromLatin1(places));
+        }
+        QTest::newRow("places named as the command line's option")
+            << FitOptions{bore, QStringLiteral("6"), QStringLiteral("1.5"),
+                          QStringLiteral("--tip の値"), QStringLiteral("--places の値")}
+            << QStringLiteral("--places の値「1.5」は使えません");
+        QTest::newRow("a negative tip")
+            << FitOptions{bore, QStringLiteral("-6"), QStringLiteral("3")}
+            << QStringLiteral("接触子直径「-6」は使えません");
+        QTest::newRow("a negative tip named as the command line's option")
+            << FitOptions{bore, QStringLiteral("-0.5"), QStringLiteral("3"),
+                          QStringLiteral("--tip の値"), QStringLiteral("--places の値")}
+            << QStringLiteral("--tip の値「-0.5」は使えません");
+        // The traced circle is 20 across.
+        QTest::newRow("a shaft smaller than the tip")
+            << FitOptions{shaft, QStringLiteral("30"), QStringLiteral("3")}
+            << QStringLiteral("接触子直径で補正した直径が 0 以下になります: -10\n");
+        QTest::newRow("a shaft as large as the tip")
+            << FitOptions{shaft, QStringLiteral("20"), QStringLiteral("3")}
+            << QStringLiteral("接触子直径で補正した直径が 0 以下になります: 0\n");
     }
     void refusals() {
         QFETCH(FitOptions, options);

@@ -19,8 +19,10 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace varnelo;
 
@@ -61,6 +63,27 @@ void type_rows(PointTable* table, const QList<PointRowText>& rows) {
     table->set_rows(rows);
 }
 
+// Answers the paste question, while it lives, with the button named `name`
+// (paste_replace, paste_append, paste_cancel), and counts the questions.
+class PasteAnswer {
+  public:
+    explicit PasteAnswer(const QString& name) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this, name] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != u"paste_question")
+                return;
+            ++asked;
+            box->findChild<QPushButton*>(name)->click();
+        });
+        poll_.start();
+    }
+    int asked = 0;
+
+  private:
+    QTimer poll_;
+};
+
 // The actions of the context menu that `box` opens, read while it is open.
 QStringList menu_entries(QWidget* box) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
@@ -91,6 +114,8 @@ class TestMultiPoint : public QObject {
     void starts_from_the_window_points_and_keeps_the_list();
     void paste_data();
     void paste();
+    void a_list_pasted_into_a_filled_table_asks_data();
+    void a_list_pasted_into_a_filled_table_asks();
     void one_value_goes_into_the_current_cell_data();
     void one_value_goes_into_the_current_cell();
     void a_paste_names_the_lines_it_left_out();
@@ -99,6 +124,10 @@ class TestMultiPoint : public QObject {
     void places_follow_the_window();
     void refusals_data();
     void refusals();
+    void window_choices_refused_data();
+    void window_choices_refused();
+    void decimal_commas_refused_with_a_hint();
+    void results_go_when_the_list_changes_data();
     void results_go_when_the_list_changes();
     void enter_presses_only_a_focused_button();
     void save_prepends_one_record();
@@ -143,6 +172,7 @@ void TestMultiPoint::starts_from_the_window_points_and_keeps_the_list() {
 void TestMultiPoint::paste_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QList<PointRowText>>("rows");
+    // Pasted into the window's three points, the list replaces them.
     const QList<PointRowText> two{{"1.5", "-2"}, {"3", "4.25"}};
     QTest::newRow("spreadsheet: tabs, header") << u"X\tY\r\n1.5\t-2\r\n3\t4.25\r\n"_qs << two;
     QTest::newRow("probe log: commas") << u"1.5,-2\n3,4.25\n"_qs << two;
@@ -150,7 +180,7 @@ void TestMultiPoint::paste_data() {
     QTest::newRow("spaces, blank line between") << u"  1.5   -2\n\n3 4.25\n"_qs << two;
     QTest::newRow("full-width digits") << u"１．５\t－２\n３\t４．２５"_qs << two;
     QTest::newRow("an empty clipboard changes nothing")
-        << QString() << QList<PointRowText>{{"2", "4"}, {"-3", "-1"}};
+        << QString() << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}};
 }
 
 void TestMultiPoint::paste() {
@@ -161,13 +191,57 @@ void TestMultiPoint::paste() {
     MultiPointDialog* dialog = open_dialog(f);
     QVERIFY(dialog);
     PointTable* table = table_of(dialog);
-    // Pasted from the second row down, over what was there.
     table->setCurrentCell(1, 0);
     QApplication::clipboard()->setText(clipboard);
+    const PasteAnswer answer(u"paste_replace"_qs);
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
-    const QList<PointRowText> expected = QList<PointRowText>{{"7", "-1"}} + rows;
-    QCOMPARE(table->rows(), expected);
+    QCOMPARE(table->rows(), rows);
     QVERIFY(f.messages.shown.empty());
+}
+
+void TestMultiPoint::a_list_pasted_into_a_filled_table_asks_data() {
+    QTest::addColumn<QList<PointRowText>>("table");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QList<PointRowText>>("rows");
+    const QList<PointRowText> three{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}};
+    const QList<PointRowText> pasted{{"1.5", "-2"}, {"3", "4.25"}};
+    const QString list = u"1.5\t-2\n3\t4.25\n"_qs;
+    QTest::newRow("replace") << three << list << u"paste_replace"_qs << 1 << pasted;
+    QTest::newRow("append") << three << list << u"paste_append"_qs << 1 << three + pasted;
+    QTest::newRow("cancel") << three << list << u"paste_cancel"_qs << 1 << three;
+    // After the last point, past a blank row left between.
+    QTest::newRow("append after a blank row")
+        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}} << list << u"paste_append"_qs << 1
+        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}} + pasted;
+    // One point pastes into the current row, as before; so does a list into
+    // an empty table.
+    QTest::newRow("one point, no question")
+        << three << u"1.5\t-2\n"_qs << u"paste_cancel"_qs << 0
+        << QList<PointRowText>{{"7", "-1"}, {"1.5", "-2"}, {"-3", "-1"}};
+    QTest::newRow("an empty table, no question")
+        << QList<PointRowText>{} << list << u"paste_cancel"_qs << 0 << pasted;
+}
+
+void TestMultiPoint::a_list_pasted_into_a_filled_table_asks() {
+    QFETCH(QList<PointRowText>, table);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, answer);
+    QFETCH(int, asked);
+    QFETCH(QList<PointRowText>, rows);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* points = table_of(dialog);
+    type_rows(points, table);
+    points->setCurrentCell(table.isEmpty() ? 0 : 1, 0);
+    QApplication::clipboard()->setText(clipboard);
+    const PasteAnswer answering(answer);
+    QTest::keyClick(points, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(answering.asked, asked);
+    QCOMPARE(points->rows(), rows);
 }
 
 void TestMultiPoint::one_value_goes_into_the_current_cell_data() {
@@ -205,7 +279,8 @@ void TestMultiPoint::a_paste_names_the_lines_it_left_out() {
     QVERIFY(dialog);
     PointTable* table = table_of(dialog);
     table->setCurrentCell(3, 0);
-    QApplication::clipboard()->setText(u"X,Y\n2,-6\n2;;\n5,3\nend of log\n"_qs);
+    QApplication::clipboard()->setText(u"X,Y\n2.0,-6\n2;;\n5,3\nend of log\n"_qs);
+    const PasteAnswer answer(u"paste_append"_qs);
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     const QList<PointRowText> expected{
         {"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"2", "-6"}, {"5", "3"}};
@@ -315,18 +390,126 @@ void TestMultiPoint::refusals() {
     QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
 }
 
-void TestMultiPoint::results_go_when_the_list_changes() {
+// The window's choices the dialog goes by, refused with the box named:
+// 1.5 places gave every digit, -1 tens; a negative tip or a shaft smaller
+// than the tip gave a diameter.
+void TestMultiPoint::window_choices_refused_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("places");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("places 1.5") << u"6"_qs << u"内径計測"_qs << u"1.5"_qs
+                                << u"小数桁数「1.5」は使えません"_qs;
+    QTest::newRow("places -1") << u"6"_qs << u"内径計測"_qs << u"-1"_qs
+                               << u"小数桁数「-1」は使えません"_qs;
+    QTest::newRow("a negative tip")
+        << u"-6"_qs << u"内径計測"_qs << u"3"_qs << u"接触子直径「-6」は使えません"_qs;
+    // Traced 10 across.
+    QTest::newRow("a shaft smaller than the tip")
+        << u"12"_qs << u"外径計測"_qs << u"3"_qs << u"直径が 0 以下になります: -2"_qs;
+}
+
+void TestMultiPoint::window_choices_refused() {
+    QFETCH(QString, tip);
+    QFETCH(QString, mode);
+    QFETCH(QString, places);
+    QFETCH(QString, named);
+    WindowFixture f(settings_with(window_points, tip, mode, places));
+    QVERIFY(f.load_and_show());
+    f.messages.shown.clear();
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    const ValidationMessage told = f.messages.shown[0].message;
+    QVERIFY2(told.prompt.contains(named), qPrintable(told.prompt));
+    QCOMPARE(told.icon, MessageIcon::warning);
+    QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
+}
+
+// "7,5" typed or pasted is refused with its line and the hint to use ".".
+void TestMultiPoint::decimal_commas_refused_with_a_hint() {
     WindowFixture f(settings_with(window_points));
     QVERIFY(f.load_and_show());
     MultiPointDialog* dialog = open_dialog(f);
     QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    type_rows(table, {});
+    QApplication::clipboard()->setText(u"7,5\n8,25\n9,5\n"_qs);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(table->rows().isEmpty());
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QString told = f.messages.shown[0].message.prompt;
+    QVERIFY2(told.contains(u"1 行目: 7,5"_qs) &&
+                 told.contains(u"小数点には「.」を使ってください"_qs),
+             qPrintable(told));
+
+    type_rows(table, {{"7,5", "-1"}, {"2", "4"}, {"-3", "-1"}});
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    told = f.messages.shown[1].message.prompt;
+    QVERIFY2(told.contains(u"1 行目: X: 7,5"_qs) &&
+                 told.contains(u"小数点には「.」を使ってください"_qs),
+             qPrintable(told));
+
+    // Between tabs the comma can only be a decimal comma: read, and said.
+    type_rows(table, {});
+    QApplication::clipboard()->setText(u"7,5\t-1\n2\t4,25\n"_qs);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(table->rows(), (QList<PointRowText>{{"7.5", "-1"}, {"2", "4.25"}}));
+    QCOMPARE(f.messages.shown.size(), size_t(3));
+    QVERIFY2(f.messages.shown[2].message.prompt.contains(u"「,」を小数点として読みました"_qs),
+             qPrintable(f.messages.shown[2].message.prompt));
+}
+
+void TestMultiPoint::results_go_when_the_list_changes_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a cell edited") << u"edit"_qs;
+    QTest::newRow("すべての行を消去") << u"clear"_qs;
+    QTest::newRow("選択した行を削除") << u"remove"_qs;
+    QTest::newRow("cells selected, Delete") << u"delete"_qs;
+    QTest::newRow("a list pasted") << u"paste"_qs;
+}
+
+void TestMultiPoint::results_go_when_the_list_changes() {
+    QFETCH(QString, change);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
     QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
     QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
     QVERIFY(button(dialog, u"save"_qs)->isEnabled());
-    table_of(dialog)->item(0, 0)->setText(u"7.5"_qs);
+    if (change == u"edit") {
+        table->item(0, 0)->setText(u"7.5"_qs);
+    } else if (change == u"clear") {
+        QTest::mouseClick(button(dialog, u"clear_rows"_qs), Qt::LeftButton);
+        QVERIFY(table->rows().isEmpty());
+    } else if (change == u"remove") {
+        table->setCurrentCell(1, 0);
+        QTest::mouseClick(button(dialog, u"remove_rows"_qs), Qt::LeftButton);
+        QCOMPARE(table->rows().size(), 2);
+    } else if (change == u"delete") {
+        table->setFocus();
+        table->selectAll();
+        QTest::keyClick(table, Qt::Key_Delete);
+        QVERIFY(table->rows().isEmpty());
+    } else {
+        table->setCurrentCell(0, 0);
+        QApplication::clipboard()->setText(u"1,2\n3,4.5\n"_qs);
+        const PasteAnswer answer(u"paste_replace"_qs);
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answer.asked, 1);
+    }
     QCOMPARE(result(dialog, u"直径"_qs), QString());
+    QCOMPARE(result(dialog, u"点数"_qs), QString());
     QVERIFY(!dialog->findChild<DeviationPlot*>()->has_plot());
     QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
+    // 保存 stays off: no record of the old list is written from the new one.
+    QTest::mouseClick(button(dialog, u"save"_qs), Qt::LeftButton);
+    QVERIFY(!QFile::exists(record_path(f.dir.path())));
 }
 
 void TestMultiPoint::enter_presses_only_a_focused_button() {

@@ -60,9 +60,9 @@ class PointListTest : public QObject {
         QTest::newRow("one column")
             << QStringLiteral("1 2\n7\n") << 1 << std::vector<PointRow>{{2, "7"}};
         QTest::newRow("empty middle cell")
-            << QStringLiteral("1,,2\n3,4") << 1 << std::vector<PointRow>{{1, "1,,2"}};
-        QTest::newRow("decimal comma")
-            << QStringLiteral("1,5;2,5\n3;4") << 1 << std::vector<PointRow>{{1, "1,5;2,5"}};
+            << QStringLiteral("1,,2\n3.5,4") << 1 << std::vector<PointRow>{{1, "1,,2"}};
+        QTest::newRow("decimal comma and a thousands comma")
+            << QStringLiteral("1,5;2,500,5\n3;4") << 1 << std::vector<PointRow>{{1, "1,5;2,500,5"}};
         QTest::newRow("a number in the first line is not a header")
             << QStringLiteral("x 2\n3 4") << 1 << std::vector<PointRow>{{1, "x 2"}};
         QTest::newRow("text after the first line")
@@ -80,6 +80,58 @@ class PointListTest : public QObject {
         QVERIFY(unreadable_rows_message(parsed.unreadable)
                     .contains(QStringLiteral("%1 行目: %2")
                                   .arg(QString::number(unreadable[0].line), unreadable[0].text)));
+    }
+
+    // "7,5" is X 7, Y 5 or the one value 7.5: refused unless the list says
+    // which, with a hint; decimal commas between tabs or semicolons are read.
+    void decimal_commas_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::vector<ProbedPoint>>("points");
+        QTest::addColumn<std::vector<int>>("unreadable");
+        QTest::addColumn<bool>("commas_read");
+        QTest::newRow("one column of decimal commas")
+            << QStringLiteral("7,5\n8,25\r\n９，１２５\n") << std::vector<ProbedPoint>{}
+            << std::vector<int>{1, 2, 3} << false;
+        QTest::newRow("a header, then whole numbers split by commas")
+            << QStringLiteral("X,Y\n10,20\n30,-40") << std::vector<ProbedPoint>{}
+            << std::vector<int>{2, 3} << false;
+        QTest::newRow("a decimal point elsewhere says commas separate")
+            << QStringLiteral("1.5,2\n7,5") << std::vector<ProbedPoint>{{1.5, 2}, {7, 5}}
+            << std::vector<int>{} << false;
+        QTest::newRow("decimal commas between tabs and semicolons")
+            << QStringLiteral("7,5\t-2,25\n3;4\n0,5；1")
+            << std::vector<ProbedPoint>{{7.5, -2.25}, {3, 4}, {0.5, 1}} << std::vector<int>{}
+            << true;
+        QTest::newRow("decimal commas between spaces")
+            << QStringLiteral("1,5 2,5\n3.5 4") << std::vector<ProbedPoint>{{3.5, 4}}
+            << std::vector<int>{1} << false;
+        QTest::newRow("decimal points between tabs")
+            << QStringLiteral("1.5\t2\n3\t4") << std::vector<ProbedPoint>{{1.5, 2}, {3, 4}}
+            << std::vector<int>{} << false;
+    }
+    void decimal_commas() {
+        QFETCH(QString, text);
+        QFETCH(std::vector<ProbedPoint>, points);
+        QFETCH(std::vector<int>, unreadable);
+        QFETCH(bool, commas_read);
+        const ParsedPoints parsed = parse_point_list(text);
+        QCOMPARE(parsed.points, points);
+        std::vector<int> lines;
+        for (const PointRow& row : parsed.unreadable)
+            lines.push_back(row.line);
+        QCOMPARE(lines, unreadable);
+        QCOMPARE(parsed.decimal_commas_read, commas_read);
+        if (!parsed.unreadable.empty()) {
+            const QString message = unreadable_rows_message(parsed.unreadable);
+            QVERIFY2(message.contains(QStringLiteral("%1 行目: ").arg(unreadable[0])),
+                     qPrintable(message));
+            QVERIFY2(message.contains(decimal_point_hint()), qPrintable(message));
+        }
+    }
+
+    void no_hint_without_a_comma() {
+        QVERIFY(!unreadable_rows_message({{2, QStringLiteral("1 2 3")}})
+                     .contains(decimal_point_hint()));
     }
 
     void long_lists_of_unreadable_rows_are_shortened() {

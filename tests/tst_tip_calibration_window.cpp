@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
@@ -162,33 +163,61 @@ class TipCalibrationWindowTest : public QObject {
         QCOMPARE(d.dialog->focusWidget(), d.gauge_diameter());
     }
 
-    // The tip box then holds the ring's effective tip, and the ring, as a
-    // bore, measures its certified size.
+    // The tip box then holds the gauge's effective tip, and the gauge
+    // measures its certified size: a ring as a bore, a plug as a shaft, the
+    // window's mode switched to the gauge's and the dialog saying so first.
     void apply_puts_the_effective_tip_into_the_box_and_recalculates_data() {
         QTest::addColumn<QStringList>("points");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("plug");
         QTest::addColumn<QString>("gauge");
         QTest::addColumn<QStringList>("shown"); // traced, effective, difference
         QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QString>("mode_after");
         // 20 - 14 = 6; 14 + 6 = 20.
         QTest::newRow("ring 20 about the origin")
             << QStringList({"-7", "0", "7", "0", "0", "7"}) << QStringLiteral("6.2")
-            << QStringLiteral("20") << QStringList({"14", "6", "-0.2"})
-            << QStringList({"0", "0", "20", "0", "7"});
+            << QStringLiteral("内径計測") << false << QStringLiteral("20")
+            << QStringList({"14", "6", "-0.2"}) << QStringList({"0", "0", "20", "0", "7"})
+            << QStringLiteral("内径計測");
         // The manual pages' example: radius 7.012 about (0.004, -0.003).
         QTest::newRow("manual page example")
             << QStringList({"7.016", "-0.003", "-4.2032", "5.6066", "0.004", "-7.015"})
-            << QStringLiteral("6") << QStringLiteral("20.000")
-            << QStringList({"14.024", "5.976", "-0.024"})
-            << QStringList({"0.004", "-0.003", "20", "0", "-7.012"});
+            << QStringLiteral("6") << QStringLiteral("内径計測") << false
+            << QStringLiteral("20.000") << QStringList({"14.024", "5.976", "-0.024"})
+            << QStringList({"0.004", "-0.003", "20", "0", "-7.012"}) << QStringLiteral("内径計測");
+        // A 10 mm plug traced at radius 7.988: 15.976 - 10 = 5.976, and the
+        // plug is 15.976 - 5.976 = 10, not the bore 21.952.
+        QTest::newRow("plug 10 while the window measures bores")
+            << QStringList({"-7.988", "0", "7.988", "0", "0", "7.988"}) << QStringLiteral("6")
+            << QStringLiteral("内径計測") << true << QStringLiteral("10")
+            << QStringList({"15.976", "5.976", "-0.024"})
+            << QStringList({"0", "0", "10", "0", "7.988"}) << QStringLiteral("外径計測");
+        QTest::newRow("plug 10 while the window measures shafts")
+            << QStringList({"-7.988", "0", "7.988", "0", "0", "7.988"}) << QStringLiteral("6")
+            << QStringLiteral("外径計測") << true << QStringLiteral("10")
+            << QStringList({"15.976", "5.976", "-0.024"})
+            << QStringList({"0", "0", "10", "0", "7.988"}) << QStringLiteral("外径計測");
+        QTest::newRow("ring 20 while the window measures shafts")
+            << QStringList({"-7", "0", "7", "0", "0", "7"}) << QStringLiteral("6.2")
+            << QStringLiteral("外径計測") << false << QStringLiteral("20")
+            << QStringList({"14", "6", "-0.2"}) << QStringList({"0", "0", "20", "0", "7"})
+            << QStringLiteral("内径計測");
     }
     void apply_puts_the_effective_tip_into_the_box_and_recalculates() {
         QFETCH(QStringList, points);
         QFETCH(QString, tip);
+        QFETCH(QString, mode);
+        QFETCH(bool, plug);
         QFETCH(QString, gauge);
         QFETCH(QStringList, shown);
-        WindowFixture f(gauge_probed_settings());
+        QFETCH(QString, mode_after);
+        QStringList settings = gauge_probed_settings();
+        settings[7] = mode;
+        WindowFixture f(settings);
         QVERIFY(f.load_and_show());
+        QCOMPARE(f.ui.Combo2->currentText(), mode);
         for (int i = 0; i < 6; ++i)
             f.ui.Text1[size_t(i)]->setText(points[i]);
         f.ui.Text1[6]->setText(tip);
@@ -196,16 +225,24 @@ class TipCalibrationWindowTest : public QObject {
         press_shortcut();
         const DialogParts d(open_dialog(f));
         QVERIFY(QTest::qWaitForWindowActive(d.dialog));
+        if (plug)
+            d.part<QRadioButton>("gauge_plug")->click();
         QTest::keyClicks(d.gauge_diameter(), gauge);
         QCOMPARE(QStringList({d.shown("traced"), d.shown("effective_tip"), d.shown("difference")}),
                  shown);
+        // Before 適用, the dialog says whether the mode will change.
+        const QString switching = QStringLiteral("測定モードを「%1」に切り替えて").arg(mode_after);
+        QVERIFY2(d.shown("status").contains(switching) == (mode != mode_after),
+                 qPrintable(d.shown("status")));
 
         QTest::mouseClick(d.apply(), Qt::LeftButton);
         QTRY_VERIFY(!d.dialog->isVisible());
         QCOMPARE(f.ui.Text1[6]->text(), shown[1]);
+        QCOMPARE(f.ui.Combo2->currentText(), mode_after);
         QTEST(f.results(), "results");
         QVERIFY(
             f.ui.Text2->toPlainText().contains(QStringLiteral("計測子  径:%1\n").arg(shown[1])));
+        QVERIFY(f.ui.Text2->toPlainText().startsWith(mode_after + QStringLiteral("ﾃﾞｰﾀー")));
         QVERIFY(f.messages.shown.empty());
         QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
     }

@@ -8,11 +8,13 @@
 #include "ui/main_window.h"
 
 #include "core/tip_calibration.h"
+#include "ui/editable_list.h"
 #include "ui/input_box.h"
 #include "ui/locked_save.h"
 #include "ui/tip_calibration_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace varnelo {
@@ -48,6 +50,7 @@ void Form1::open_tip_calibration() {
     in.y3 = Text1[5]->text();
     in.current_tip = Text1[6]->text();
     in.decimal_places = Combo1->currentText();
+    in.mode = Combo2->currentText();
     tip_calibration_->set_window_values(in);
     // Modal to the window, without a nested event loop.
     tip_calibration_->open();
@@ -59,6 +62,11 @@ void Form1::apply_tip_calibration() {
         return;
     const TipCalibrationInput in = tip_calibration_->input();
     Text1[6]->setText(calibration->effective_tip_text);
+    // The gauge's own diameter, never a plug shown as a bore: the dialog
+    // said that the mode follows the gauge.
+    const QString mode = calibration_mode(in.gauge);
+    if (Combo2->currentText() != mode)
+        Combo2->set_text(mode);
     run_calculation();
     if (tip_calibration_->keep_record())
         save_record(calibration_report(in, *calibration));

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -128,6 +129,11 @@ void MultiPointDialog::build() {
         messages_.show_message({message + QStringLiteral("\n\nこれらの行は貼り付けていません。"),
                                 QStringLiteral("貼り付け"), MessageIcon::warning});
     });
+    table_->set_paste_question(
+        [this](int in_table, int pasted) { return ask_about_paste(in_table, pasted); });
+    connect(table_, &PointTable::paste_noted, this, [this](const QString& note) {
+        messages_.show_message({note, QStringLiteral("貼り付け"), MessageIcon::none});
+    });
     connect(plot_, &DeviationPlot::save_failed, this,
             [this](const QString& path, const QString& reason) {
                 messages_.show_message({QStringLiteral("図を保存できませんでした。\n\nファイル: ") +
@@ -135,6 +141,31 @@ void MultiPointDialog::build() {
                                         QStringLiteral("ファイルエラーです"),
                                         MessageIcon::warning});
             });
+}
+
+PasteChoice MultiPointDialog::ask_about_paste(int in_table, int pasted) {
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("貼り付け"),
+        QStringLiteral("表にはすでに %1 点あります。貼り付ける %2 点で表を置き換えますか、"
+                       "それとも表の最後に追加しますか。")
+            .arg(in_table)
+            .arg(pasted),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("paste_question"));
+    QPushButton* replace = box.addButton(QStringLiteral("置き換える(&R)"), QMessageBox::AcceptRole);
+    replace->setObjectName(QStringLiteral("paste_replace"));
+    QPushButton* append = box.addButton(QStringLiteral("最後に追加(&A)"), QMessageBox::AcceptRole);
+    append->setObjectName(QStringLiteral("paste_append"));
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("paste_cancel"));
+    box.setDefaultButton(replace);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == replace)
+        return PasteChoice::replace;
+    if (box.clickedButton() == append)
+        return PasteChoice::append;
+    return PasteChoice::cancel;
 }
 
 QLabel* MultiPointDialog::add_result_row(QFormLayout* form, const QString& caption) {

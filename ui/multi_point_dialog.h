@@ -48,6 +48,8 @@ class MultiPointDialog final : public QDialog {
     void save();
     void forget_results();
     void show_results(const FitDisplay& display);
+    // Whether a list pasted into a table of points replaces or extends it.
+    PasteChoice ask_about_paste(int in_table, int pasted);
     QLabel* add_result_row(QFormLayout* form, const QString& caption);
 
     MessagePresenter& messages_;

@@ -79,6 +79,8 @@ PastedRows read_pasted_rows(const QString& text) {
         pasted.rows << PointRowText{number_text(p.x), number_text(p.y)};
     if (!parsed.unreadable.empty())
         pasted.skipped_message = unreadable_rows_message(parsed.unreadable);
+    if (parsed.decimal_commas_read)
+        pasted.note = decimal_commas_note();
     return pasted;
 }
 

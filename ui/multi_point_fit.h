@@ -29,6 +29,8 @@ struct PastedRows {
     // The lines that could not be read, each with its number and text;
     // empty when every line was a point, blank or the header.
     QString skipped_message;
+    // Said when the list was read with decimal commas; empty otherwise.
+    QString note;
 };
 PastedRows read_pasted_rows(const QString& text);
 

@@ -44,10 +44,12 @@ QList<PointRowText> PointTable::rows() const {
 }
 
 void PointTable::set_rows(const QList<PointRowText>& rows) {
-    const QSignalBlocker quiet(this);
-    setRowCount(0);
+    {
+        const QSignalBlocker quiet(this);
+        setRowCount(0);
+    }
+    // put_rows tells of the change, with the table's notices on again.
     put_rows(0, rows);
-    emit rows_changed();
 }
 
 void PointTable::put_rows(int first, const QList<PointRowText>& rows) {
@@ -91,13 +93,39 @@ void PointTable::paste_text(const QString& text) {
         }
         return;
     }
-    const int first = std::max(0, currentRow());
+    int first = std::max(0, currentRow());
     if (!pasted.rows.isEmpty()) {
-        put_rows(first, pasted.rows);
+        // The table's points and the row after the last of them.
+        int in_table = 0, after_last = 0;
+        const QList<PointRowText> held = rows();
+        for (int row = 0; row < held.size(); ++row) {
+            if (!held[row].x.trimmed().isEmpty() || !held[row].y.trimmed().isEmpty()) {
+                ++in_table;
+                after_last = row + 1;
+            }
+        }
+        if (pasted.rows.size() > 1 && in_table > 0) {
+            const PasteChoice choice = paste_question_
+                                           ? paste_question_(in_table, int(pasted.rows.size()))
+                                           : PasteChoice::replace;
+            if (choice == PasteChoice::cancel)
+                return;
+            if (choice == PasteChoice::replace) {
+                first = 0;
+                set_rows(pasted.rows);
+            } else {
+                first = after_last;
+                put_rows(first, pasted.rows);
+            }
+        } else {
+            put_rows(first, pasted.rows);
+        }
         setCurrentCell(first, 0);
     }
     if (!pasted.skipped_message.isEmpty())
         emit paste_skipped(pasted.skipped_message);
+    else if (!pasted.note.isEmpty())
+        emit paste_noted(pasted.note);
 }
 
 void PointTable::remove_selected_rows() {
@@ -123,10 +151,15 @@ void PointTable::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Delete) && state() != QAbstractItemView::EditingState) {
-        const QSignalBlocker quiet(this);
-        for (QTableWidgetItem* selected : selectedItems())
-            selected->setText({});
-        keep_one_empty_row();
+        {
+            const QSignalBlocker quiet(this);
+            for (QTableWidgetItem* selected : selectedItems())
+                selected->setText({});
+            keep_one_empty_row();
+        }
+        // Told once the table's notices are on again: a notice sent while
+        // they are off reaches no one, and the results of the old list
+        // would stay beside the emptied one.
         emit rows_changed();
         return;
     }

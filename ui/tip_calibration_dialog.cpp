@@ -202,9 +202,19 @@ void TipCalibrationDialog::recalculate() {
         show_value(traced_, calibration_->traced_text);
         show_value(effective_tip_, calibration_->effective_tip_text);
         show_value(difference_, calibration_->difference_text);
-        show_value(status_, calibration_->caution.value_or(
-                                QStringLiteral("「適用」で、有効接触子直径を接触子直径の欄に入れて"
-                                               "計算し直します。")));
+        // A plug measured in 内径計測 would come back as a bore 2 tips
+        // larger: the mode follows the gauge, and the dialog says so.
+        const QString mode = calibration_mode(input().gauge);
+        const QString apply_text =
+            window_values_.mode == mode
+                ? QStringLiteral("「適用」で、有効接触子直径を接触子直径の欄に入れて"
+                                 "計算し直します。")
+                : QStringLiteral("「適用」で、有効接触子直径を接触子直径の欄に入れ、"
+                                 "測定モードを「%1」に切り替えて計算し直します"
+                                 "（ゲージの直径が表示されます）。")
+                      .arg(mode);
+        show_value(status_, calibration_->caution ? *calibration_->caution + u'\n' + apply_text
+                                                  : apply_text);
         caution_confirmed_->setVisible(calibration_->caution.has_value());
     }
     update_apply();
