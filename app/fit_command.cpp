@@ -7,15 +7,18 @@
 #include "core/circle_calc.h"
 #include "core/fit_report.h"
 #include "core/numeric_text.h"
+#include "platform/file_error_reason.h"
 #include "platform/standard_output.h"
 #include "storage/cp932_codec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -86,6 +89,12 @@ std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, 
             request.options.decimal_places = *value;
         }
     }
+    if (!have_file && !arguments.isEmpty()) {
+        const QString first = arguments.first().section(u'=', 0, 0);
+        return usage_error(
+            japanese, QStringLiteral("%1 belongs to --fit: give --fit FILE as well").arg(first),
+            QStringLiteral("%1 は --fit の指定です。--fit FILE と一緒に使ってください").arg(first));
+    }
     if (!have_file || request.file.isEmpty()) {
         return usage_error(japanese, QStringLiteral("--fit needs a file, or - for standard input"),
                            QStringLiteral("--fit にはファイル名（標準入力なら -）が必要です"));
@@ -107,15 +116,33 @@ QString decode(const QByteArray& bytes) {
     return decode_cp932(bytes);
 }
 
-std::optional<QByteArray> read_input(const QString& file) {
+// The bytes of `file`, or why they cannot be had, in the messages' language.
+std::variant<QByteArray, QString> read_input(const QString& file, bool japanese) {
+    const auto reason = [japanese](int error_number) {
+        return japanese ? file_error_reason(error_number) : qt_error_string(error_number);
+    };
     QFile input;
-    const bool opened = file == u"-" ? input.open(stdin, QIODevice::ReadOnly)
-                                     : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (file != u"-") {
+        // A folder opens on some systems and fails only when read.
+        const QFileInfo info(file);
+        if (info.isDir())
+            return japanese
+                       ? QStringLiteral("フォルダーです。点の一覧のファイルを指定してください。")
+                       : QStringLiteral("it is a folder, not a file of points");
+        if (!info.exists() && !info.isSymLink())
+            return reason(ENOENT);
+        input.setFileName(file);
+    }
+    errno = 0;
+    const bool opened =
+        file == u"-" ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
+    const int open_error = errno;
     if (!opened)
-        return std::nullopt;
+        return open_error != 0 ? reason(open_error) : input.errorString();
+    errno = 0;
     QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return errno != 0 ? reason(errno) : input.errorString();
     return bytes;
 }
 
@@ -132,24 +159,33 @@ QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequ
                                   {QStringLiteral("y"), number_of(f.point_y[i])},
                                   {QStringLiteral("deviation"), number_of(f.deviations[i])}});
     }
+    // Null where three points measure no roundness.
+    const auto measured = [&fit](const QString& text) {
+        return fit.roundness_measurable ? QJsonValue(number_of(text)) : QJsonValue();
+    };
     const auto xy = [](const QString& x, const QString& y) {
         return QJsonObject{{QStringLiteral("x"), number_of(x)},
                            {QStringLiteral("y"), number_of(y)}};
     };
     return QJsonObject{
-        {QStringLiteral("mode"), request.options.mode},
+        {QStringLiteral("mode"), request.options.mode == inner_diameter_mode()
+                                     ? QStringLiteral("bore")
+                                     : QStringLiteral("shaft")},
+        {QStringLiteral("mode_name"), request.options.mode},
+        {QStringLiteral("unit"), QStringLiteral("mm")},
         {QStringLiteral("tip_diameter"), number_of(request.options.tip_diameter)},
         {QStringLiteral("decimal_places"), number_of(request.options.decimal_places)},
         {QStringLiteral("point_count"), int(f.deviations.size())},
         {QStringLiteral("centre"), xy(f.centre_x, f.centre_y)},
         {QStringLiteral("diameter"), number_of(f.diameter)},
         {QStringLiteral("traced_diameter"), number_of(f.traced_diameter)},
-        {QStringLiteral("roundness_least_squares"), number_of(f.roundness_least_squares)},
-        {QStringLiteral("roundness_minimum_zone"), number_of(f.roundness_minimum_zone)},
+        {QStringLiteral("roundness_least_squares"), measured(f.roundness_least_squares)},
+        {QStringLiteral("roundness_minimum_zone"), measured(f.roundness_minimum_zone)},
         {QStringLiteral("minimum_zone_centre"), xy(f.zone_centre_x, f.zone_centre_y)},
         {QStringLiteral("arc_degrees"), number_of(f.arc_degrees)},
         {QStringLiteral("short_arc"), fit.short_arc},
-        {QStringLiteral("worst_point"), fit.worst_point + 1},
+        {QStringLiteral("worst_point"),
+         fit.worst_point >= 0 ? QJsonValue(fit.worst_point + 1) : QJsonValue()},
         {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
         {QStringLiteral("points"), points},
     };
@@ -163,9 +199,15 @@ int refuse(const QString& message) {
 } // namespace
 
 bool asks_for_fit(int argc, const char* const* argv) {
+    // --json, --mode, --tip and --places alone mean --fit too: they are
+    // refused with the usage rather than ignored by a window that starts.
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fit") == 0 || std::strncmp(argv[i], "--fit=", 6) == 0)
-            return true;
+        for (const char* name : {"--fit", "--json", "--mode", "--tip", "--places"}) {
+            const std::size_t length = std::strlen(name);
+            if (std::strncmp(argv[i], name, length) == 0 &&
+                (argv[i][length] == '\0' || argv[i][length] == '='))
+                return true;
+        }
     }
     return false;
 }
@@ -177,12 +219,12 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
         return 2;
     }
     const FitRequest& request = std::get<FitRequest>(parsed);
-    const auto bytes = read_input(request.file);
-    if (!bytes) {
-        return refuse(japanese ? QStringLiteral("%1 を読めません").arg(request.file)
-                               : QStringLiteral("cannot read %1").arg(request.file));
+    const auto bytes = read_input(request.file, japanese);
+    if (const auto* reason = std::get_if<QString>(&bytes)) {
+        return refuse(japanese ? QStringLiteral("%1 を読めません: %2").arg(request.file, *reason)
+                               : QStringLiteral("cannot read %1: %2").arg(request.file, *reason));
     }
-    const ParsedPoints points = parse_point_list(decode(*bytes));
+    const ParsedPoints points = parse_point_list(decode(std::get<QByteArray>(bytes)));
     if (!points.unreadable.empty())
         return refuse(unreadable_rows_message(points.unreadable));
     if (points.decimal_commas_read)

@@ -16,7 +16,8 @@ namespace varnelo {
 // the program name.
 int run_fit_command(const QStringList& arguments, bool japanese);
 
-// Whether the arguments ask for a fit.
+// Whether the arguments ask for a fit: --fit, or one of its options
+// (--json, --mode, --tip, --places), which without --fit is a usage error.
 bool asks_for_fit(int argc, const char* const* argv);
 
 // The lines that --help adds for --fit.

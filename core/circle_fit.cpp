@@ -261,6 +261,10 @@ std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& p
     const auto [lowest, highest] =
         std::minmax_element(fit.deviations.begin(), fit.deviations.end());
     fit.roundness_least_squares = *highest - *lowest;
+    if (points.size() == 3) {
+        fit.roundness_measurable = false;
+        fit.worst_point = -1;
+    }
 
     const ArcCover arc = arc_cover(points, {c.cx, c.cy});
     fit.arc_degrees = arc.degrees;
@@ -275,23 +279,32 @@ QString refusal_message(const FitRefusal& refusal, const std::vector<int>& row_n
         const bool named = std::size_t(i) < row_numbers.size();
         rows.append(QString::number(named ? row_numbers[std::size_t(i)] : i + 1));
     }
+    // The first few rows and the count: a file of repeated lines need not be
+    // echoed back whole.
+    const auto first_rows = [&rows] {
+        constexpr qsizetype shown = 6;
+        if (rows.size() <= shown)
+            return rows.join(QStringLiteral("、")) + QStringLiteral(" 行目");
+        return rows.first(shown).join(QStringLiteral("、")) +
+               QStringLiteral(" 行目ほか %1 行").arg(rows.size() - shown);
+    };
     switch (refusal.kind) {
     case FitRefusal::Kind::too_few:
         return QStringLiteral("円を求めるには3点以上が必要です（点の数: %1）。")
             .arg(refusal.points.size());
     case FitRefusal::Kind::coincident:
-        return QStringLiteral("同じ位置の点があります（%1 行目）。\n"
+        return QStringLiteral("同じ位置の点があります（%1）。\n"
                               "重複した行を削除するか、測定値を確認してください。")
-            .arg(rows.join(QStringLiteral("、")));
+            .arg(first_rows());
     case FitRefusal::Kind::collinear:
         return QStringLiteral("すべての点（%1 行目）が一直線上にあるため、円を計算できません。\n"
                               "測定点を確認してください。")
             .arg(rows.size() > 6 ? rows.first() + QStringLiteral("～") + rows.last()
                                  : rows.join(QStringLiteral("、")));
     case FitRefusal::Kind::too_large:
-        return QStringLiteral("値が大きすぎるため、計算できません（%1 行目）。\n"
+        return QStringLiteral("値が大きすぎるため、計算できません（%1）。\n"
                               "測定値を確認してください。")
-            .arg(rows.join(QStringLiteral("、")));
+            .arg(first_rows());
     }
     return QString();
 }

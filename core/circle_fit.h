@@ -48,8 +48,12 @@ struct CircleFit {
     double arc_degrees = 0;
     // Less than 90° covered: the diameter is poorly determined.
     bool short_arc = false;
-    // The point with the largest absolute deviation (the first of equals).
+    // The point with the largest absolute deviation (the first of equals);
+    // -1 for exactly three points.
     int worst_point = 0;
+    // False for exactly three points: their circle passes through each, so
+    // both roundness figures are 0 whatever the form, and no point is worst.
+    bool roundness_measurable = true;
 };
 
 // Why the points give no circle. `points` are indices into the list given to

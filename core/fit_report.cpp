@@ -57,6 +57,10 @@ ValidationMessage no_diameter_error(const QString& diameter, const QString& trac
 
 } // namespace
 
+QString roundness_not_measurable_text() {
+    return QStringLiteral("測定不可（3点）");
+}
+
 double corrected_diameter(double traced_diameter, const QString& mode, double tip) {
     return mode == inner_diameter_mode() ? traced_diameter + tip : traced_diameter - tip;
 }
@@ -101,8 +105,10 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     f.traced_diameter = text(traced);
     if (!(diameter > 0) || !(round(diameter) > 0))
         return no_diameter_error(f.diameter, f.traced_diameter, options);
-    f.roundness_least_squares = text(fit.roundness_least_squares);
-    f.roundness_minimum_zone = text(fit.minimum_zone.separation());
+    f.roundness_least_squares = fit.roundness_measurable ? text(fit.roundness_least_squares)
+                                                         : roundness_not_measurable_text();
+    f.roundness_minimum_zone = fit.roundness_measurable ? text(fit.minimum_zone.separation())
+                                                        : roundness_not_measurable_text();
     f.zone_centre_x = text(fit.minimum_zone.cx);
     f.zone_centre_y = text(fit.minimum_zone.cy);
     // Whole degrees; a warning for less than 90° never reads 90°.
@@ -130,6 +136,10 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
           << QStringLiteral("真円度(最小領域円):%1\t測定子中心の軌跡について")
                  .arg(f.roundness_minimum_zone)
           << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y);
+    if (!fit.roundness_measurable) {
+        lines << QStringLiteral("注意: 3点を通る円はどの点からも離れないため、真円度は"
+                                "求められません。真円度には4点以上を測ってください。");
+    }
     if (fit.short_arc) {
         lines << QStringLiteral("注意: 測定点は円周の %1° しか覆っていません。"
                                 "直径の精度は低くなります。")

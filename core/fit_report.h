@@ -26,6 +26,9 @@ struct FitOptions {
     QString places_name = QStringLiteral("小数桁数");
 };
 
+// What the roundness figures say when three points cannot measure it.
+QString roundness_not_measurable_text();
+
 // Every figure of a fit, rounded to the decimal places as the window rounds
 // and written as the window writes numbers.
 struct FitFigures {

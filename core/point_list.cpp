@@ -213,13 +213,46 @@ QString decimal_commas_note() {
     return QStringLiteral("タブか「;」で区切られた列の「,」を小数点として読みました。");
 }
 
+QString shown_line(const QString& text) {
+    // Enough of a line to find it; a binary file may be one line of
+    // megabytes.
+    constexpr qsizetype shown_characters = 80;
+    QString shown;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters == shown_characters) {
+            shown += QStringLiteral("…");
+            break;
+        }
+        const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : char32_t(text[i].unicode());
+        const qsizetype units = c > 0xFFFF ? 2 : 1;
+        const auto category = QChar::category(c);
+        // Control characters (an escape sequence would act on the terminal)
+        // and invisible format characters (a right-to-left override) are
+        // written out; a tab stays.
+        if (c != u'\t' && (category == QChar::Other_Control || category == QChar::Other_Format ||
+                           category == QChar::Other_Surrogate)) {
+            shown += c <= 0xFF ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
+                               : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += text.mid(i, units);
+        }
+        i += units - 1;
+        ++characters;
+    }
+    return shown;
+}
+
 QString unreadable_rows_message(const std::vector<PointRow>& rows) {
     // Enough to find the trouble; a whole file of foreign text need not be
     // echoed back.
     constexpr std::size_t shown = 5;
     QString message = QStringLiteral("読み取れない行があります（X と Y の2つの数値が必要です）:");
     for (std::size_t i = 0; i < rows.size() && i < shown; ++i)
-        message += QStringLiteral("\n%1 行目: %2").arg(QString::number(rows[i].line), rows[i].text);
+        message += QStringLiteral("\n%1 行目: %2")
+                       .arg(QString::number(rows[i].line), shown_line(rows[i].text));
     if (rows.size() > shown)
         message += QStringLiteral("\nほか %1 行").arg(rows.size() - shown);
     bool comma = false;

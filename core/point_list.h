@@ -53,8 +53,14 @@ ParsedPoints parse_point_list(QStringView text);
 
 // The operator's message for the rows that could not be read, naming each
 // by its line number and text (the first few when there are many).
-// A line with a comma among them adds decimal_point_hint().
+// Each line is shown as shown_line() gives it. A line with a comma among them
+// adds decimal_point_hint().
 QString unreadable_rows_message(const std::vector<PointRow>& rows);
+
+// A line as a message shows it: control and format characters written as
+// \xNN or \uNNNN (a terminal's escape sequences do not act), at most 80
+// characters, then "…".
+QString shown_line(const QString& text);
 
 // Use "." as the decimal point; how a list with decimal commas can be read.
 QString decimal_point_hint();

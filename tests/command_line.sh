@@ -126,6 +126,18 @@ if command -v python3 >/dev/null; then
   run_fit /dev/null --fit "$fit_dir/bore.txt" --json
   python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["diameter"] == 26 and len(d["points"]) == 4' \
     <<<"$out" || fail "--json: not the expected JSON: $out"
+  # The mode as a script names it, beside the window's name; the unit.
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json --mode 外径計測 --tip 0.5
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert (d["mode"], d["mode_name"], d["unit"]) == ("shaft", "外径計測", "mm"), d' \
+    <<<"$out" || fail "--json: mode and unit: $out"
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert (d["mode"], d["mode_name"]) == ("bore", "内径計測"), d' \
+    <<<"$out" || fail "--json: bore: $out"
+  # Three points measure no roundness and have no worst point.
+  printf '10 0\n0 10\n-10 0\n' >"$fit_dir/three.txt"
+  run_fit /dev/null --fit "$fit_dir/three.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["roundness_least_squares"] is None and d["roundness_minimum_zone"] is None and d["worst_point"] is None and d["diameter"] == 26, d' \
+    <<<"$out" || fail "--json, three points: $out"
 fi
 
 # Refusals go to standard error, nothing to standard output, non-zero exit.
@@ -146,7 +158,21 @@ printf '1 1\n2 2\n' >"$fit_dir/two.txt"
 expect_refusal "--fit, two points" 1 '3点以上' --fit "$fit_dir/two.txt"
 expect_refusal "--fit, tip not a number" 1 "--tip の値に数字を認識できません" --fit "$fit_dir/bore.txt" --tip abc
 expect_refusal "--fit, unknown mode" 1 '計測モード' --fit "$fit_dir/bore.txt" --mode both
-expect_refusal "--fit, no such file" 1 'cannot read' --fit "$fit_dir/missing.txt"
+expect_refusal "--fit, no such file" 1 "cannot read $fit_dir/missing.txt: No such file or directory" --fit "$fit_dir/missing.txt"
+expect_refusal "--fit, a folder" 1 "cannot read $fit_dir: it is a folder" --fit "$fit_dir"
+# --fit's options without --fit: the usage, not a window that ignores them.
+expect_refusal "--json without --fit" 2 '--json belongs to --fit' --json
+expect_refusal "--mode without --fit" 2 '--mode belongs to --fit' --mode shaft
+expect_refusal "--places= without --fit" 2 '--places belongs to --fit' --places=3
+# A binary file's bytes are named escaped: no escape sequence reaches the
+# terminal.
+printf '1 2\n\033[31mred\a\n3 4\n5 6\n' >"$fit_dir/garbage.txt"
+expect_refusal "--fit, control characters" 1 '2 行目: \x1b[31mred\x07' --fit "$fit_dir/garbage.txt"
+grep -q $'\033' <<<"$err" && fail "--fit, control characters: an escape character on standard error"
+# A file of one point repeated: the first rows and the count, not every line.
+{ for _ in $(seq 2000); do echo '1 2'; done; printf '3 4\n5 0\n'; } >"$fit_dir/repeated.txt"
+expect_refusal "--fit, a point repeated" 1 '1、2、3、4、5、6 行目ほか 1994 行' --fit "$fit_dir/repeated.txt"
+[ "${#err}" -lt 1000 ] || fail "--fit, a point repeated: ${#err} characters of refusal"
 expect_refusal "--fit, unknown option" 2 'unknown option: --verbose' --fit "$fit_dir/bore.txt" --verbose
 expect_refusal "--fit without a file" 2 '--fit needs a value' --fit
 

@@ -123,6 +123,26 @@ class FitReportTest : public QObject {
                  qPrintable(std::get<ValidationMessage>(figures).prompt));
     }
 
+    // Three points lie on their circle whatever the form: no roundness, no
+    // worst point (it was 0 / 0 and point 2 marked).
+    void three_points_measure_no_roundness() {
+        const std::vector<ProbedPoint> points{{10.012, 0.004}, {-0.017, -9.988}, {-9.991, 0.021}};
+        const CircleFit fit = fit_of(points);
+        QVERIFY(!fit.roundness_measurable);
+        QCOMPARE(fit.worst_point, -1);
+        const FitOptions options{bore, QStringLiteral("6"), QStringLiteral("3")};
+        const FitFigures figures = std::get<FitFigures>(fit_figures(fit, points, options));
+        QCOMPARE(figures.roundness_least_squares, QStringLiteral("測定不可（3点）"));
+        QCOMPARE(figures.roundness_minimum_zone, QStringLiteral("測定不可（3点）"));
+        const QStringList lines = fit_report_lines(fit, figures, options);
+        QVERIFY(lines.filter(QStringLiteral("最大偏差")).isEmpty());
+        QCOMPARE(lines.filter(QStringLiteral("注意: 3点を通る円")).size(), 1);
+        QVERIFY(lines.contains(
+            QStringLiteral("真円度(最小二乗円):測定不可（3点）\t測定子中心の軌跡について")));
+        // Four points measure it.
+        QVERIFY(fit_of(four_points).roundness_measurable);
+    }
+
     // The window's worked example: the same centre and diameter texts.
     void three_points_read_as_the_window_shows_them() {
         const MeasurementInput in{QStringLiteral("10.012"), QStringLiteral("0.004"),
@@ -139,7 +159,7 @@ class FitReportTest : public QObject {
         QCOMPARE(figures.centre_y, shown->centre_y);
         QCOMPARE(figures.diameter, shown->diameter);
         QCOMPARE(figures.diameter, QStringLiteral("26.003"));
-        QCOMPARE(figures.roundness_minimum_zone, QStringLiteral("0"));
+        QCOMPARE(figures.roundness_minimum_zone, roundness_not_measurable_text());
     }
 
     void short_arc_warning_data() {

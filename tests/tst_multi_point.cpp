@@ -120,6 +120,7 @@ class TestMultiPoint : public QObject {
     void one_value_goes_into_the_current_cell();
     void a_paste_names_the_lines_it_left_out();
     void results_in_the_window_places();
+    void three_points_measure_no_roundness();
     void places_follow_the_window_data();
     void places_follow_the_window();
     void refusals_data();
@@ -328,6 +329,27 @@ void TestMultiPoint::results_in_the_window_places() {
     QCOMPARE(result(dialog, u"中心 Y"_qs), u"0"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0.025"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0.025"_qs);
+}
+
+// The window's three points lie on their circle: no roundness to show (it
+// showed 0 / 0 with point 2 marked worst), and a note why.
+void TestMultiPoint::three_points_measure_no_roundness() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"測定不可（3点）"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"測定不可（3点）"_qs);
+    auto* warning = dialog->findChild<QLabel*>(u"warning"_qs);
+    QVERIFY(warning->isVisibleTo(dialog));
+    QVERIFY2(warning->text().contains(u"4点以上"_qs), qPrintable(warning->text()));
+    auto* plot = dialog->findChild<DeviationPlot*>();
+    QVERIFY(plot->has_plot());
+    QVERIFY2(!plot->accessibleDescription().contains(u"最大偏差"_qs),
+             qPrintable(plot->accessibleDescription()));
 }
 
 void TestMultiPoint::places_follow_the_window_data() {

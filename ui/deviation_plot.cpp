@@ -42,9 +42,11 @@ DeviationPlot::DeviationPlot(QWidget* parent) : QWidget(parent) {
 void DeviationPlot::show_profile(const FormProfile& profile, const PlotCaptions& captions) {
     scene_ = make_plot_scene(profile);
     captions_ = captions;
-    setAccessibleDescription(
-        QStringLiteral("偏差の倍率 ×%1、最大偏差: %2")
-            .arg(QString::number(scene_->magnification, 'f', 0), captions.worst_point));
+    QString description =
+        QStringLiteral("偏差の倍率 ×%1").arg(QString::number(scene_->magnification, 'f', 0));
+    if (scene_->worst >= 0 && !captions.worst_point.isEmpty())
+        description += QStringLiteral("、最大偏差: ") + captions.worst_point;
+    setAccessibleDescription(description);
     for (QAction* action : {copy_, save_png_, save_svg_})
         action->setEnabled(true);
     update();

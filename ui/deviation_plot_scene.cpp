@@ -64,6 +64,10 @@ PlotScene make_plot_scene(const FormProfile& profile, int zone_samples) {
             scene.worst = int(i);
         }
     }
+    // No point is worst where none deviates (three points lie on their
+    // circle).
+    if (!(largest > profile.radius * negligible_relative_deviation))
+        scene.worst = -1;
     scene.magnification = plot_magnification(profile.radius, largest);
     if (!(profile.radius > 0))
         return scene;
