@@ -34,7 +34,7 @@ QString help_text(bool japanese) {
                    "        varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]\n"
                    "\n"
                    "Varnelo のウィンドウを開きます。3点の測定値から、穴（内径）や軸（外径）の\n"
-                   "中心と、測定子径で補正した直径を計算します。\n"
+                   "中心と、接触子直径で補正した直径を計算します。\n"
                    "\n"
                    "  -h, -?, --help  この説明を表示して終了します\n"
                    "  -v, --version   バージョンを表示して終了します\n") +

@@ -257,7 +257,7 @@ QString fit_help_text(bool japanese) {
             "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
             "  --json       --fit の結果を JSON で表示します\n"
             "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
-            "  --tip D      測定子の直径（既定 6）\n"
+            "  --tip D      接触子の直径（既定 6）\n"
             "  --places N   小数桁数（既定 3）\n");
     return QStringLiteral(
         "  --fit FILE   fit a circle to the points in FILE (- for standard input) and\n"

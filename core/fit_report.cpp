@@ -61,6 +61,24 @@ QString roundness_not_measurable_text() {
     return QStringLiteral("測定不可（3点）");
 }
 
+QString fixed_number_text(double value, int places) {
+    QString text = number_text(value);
+    // The window's own texts keep the general conversion's exponent form
+    // (Part 1.2); a roundness of 7.29E-05 is easily misread on the floor.
+    if (!text.contains(u'E') || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return text;
+    text = QString::number(value, 'f', places);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == u"-0")
+        text = QStringLiteral("0");
+    return text;
+}
+
 double corrected_diameter(double traced_diameter, const QString& mode, double tip) {
     return mode == inner_diameter_mode() ? traced_diameter + tip : traced_diameter - tip;
 }
@@ -89,10 +107,11 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
         return rounding_error(options.decimal_places);
 
     bool all_finite = true;
+    const int whole_places = int(*places);
     const auto text = [&](double value) {
         const double rounded = round(value);
         all_finite = all_finite && std::isfinite(rounded);
-        return number_text(rounded);
+        return fixed_number_text(rounded, whole_places);
     };
     const FittedCircle& c = fit.least_squares;
     // Twice the radius, as the window doubles the radius to point 1.
@@ -131,9 +150,9 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
           << QStringLiteral("計測子  径:") + options.tip_diameter
           << QStringLiteral("中心計算結果(最小二乗円)\tx:%1\ty:%2\t直径:%3")
                  .arg(f.centre_x, f.centre_y, f.diameter)
-          << QStringLiteral("真円度(最小二乗円):%1\t測定子中心の軌跡について")
+          << QStringLiteral("真円度(最小二乗円):%1\t接触子中心の軌跡について")
                  .arg(f.roundness_least_squares)
-          << QStringLiteral("真円度(最小領域円):%1\t測定子中心の軌跡について")
+          << QStringLiteral("真円度(最小領域円):%1\t接触子中心の軌跡について")
                  .arg(f.roundness_minimum_zone)
           << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y);
     if (!fit.roundness_measurable) {

@@ -26,6 +26,11 @@ struct FitOptions {
     QString places_name = QStringLiteral("小数桁数");
 };
 
+// A value rounded to `places` as the multi-point results write it: the
+// general number text, but in fixed notation where that would use an
+// exponent below 1E+15 (0.0000729, not 7.29E-05); no trailing zeros.
+QString fixed_number_text(double value, int places);
+
 // What the roundness figures say when three points cannot measure it.
 QString roundness_not_measurable_text();
 

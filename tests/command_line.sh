@@ -55,6 +55,10 @@ for option in --help -h '-?'; do
   expect_answer "$option, Japanese" "$usage_ja" "-v, --version   バージョンを表示して終了します" \
     LANG=ja_JP.UTF-8 -- "$option"
 done
+# The tip has one name outside the window's specified texts: 接触子.
+run LANG=ja_JP.UTF-8 -- --help
+grep -q '測定子\|計測子' <<<"$out" && fail "--help, Japanese: the tip named otherwise than 接触子: $out"
+grep -qF -- '--tip D      接触子の直径' <<<"$out" || fail "--help, Japanese: no 接触子 for --tip: $out"
 # The messages locale decides, above LANG and below LC_ALL.
 expect_answer "--help, Japanese messages" "$usage_ja" "--help" \
   LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 -- --help
@@ -108,7 +112,7 @@ expect_fit() {
 }
 
 expect_fit "--fit, the window's defaults" "$(printf '中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26')" --fit "$fit_dir/bore.txt"
-expect_fit "--fit, minimum zone" "$(printf '真円度(最小領域円):0.004\t測定子中心の軌跡について')" --fit "$fit_dir/bore.txt"
+expect_fit "--fit, minimum zone" "$(printf '真円度(最小領域円):0.004\t接触子中心の軌跡について')" --fit "$fit_dir/bore.txt"
 expect_fit "--fit, the points" "$(printf '点4\tx:0\ty:-9.998\t偏差:-0.002')" --fit "$fit_dir/bore.txt"
 expect_fit "--fit, shaft, tip and places" "$(printf '直径:19.5')" --fit "$fit_dir/bore.txt" --mode shaft --tip 0.5 --places=1
 expect_fit "--fit=FILE and nothing else" '測定点数:4' --fit="$fit_dir/bore.txt"

@@ -43,8 +43,8 @@ class FitReportTest : public QObject {
             QStringLiteral("測定点数:4"),
             QStringLiteral("計測子  径:6"),
             QStringLiteral("中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26"),
-            QStringLiteral("真円度(最小二乗円):0.004\t測定子中心の軌跡について"),
-            QStringLiteral("真円度(最小領域円):0.004\t測定子中心の軌跡について"),
+            QStringLiteral("真円度(最小二乗円):0.004\t接触子中心の軌跡について"),
+            QStringLiteral("真円度(最小領域円):0.004\t接触子中心の軌跡について"),
             QStringLiteral("最小領域円の中心\tx:0\ty:0"),
             QStringLiteral("点1\tx:10.002\ty:0\t偏差:0.002"),
             QStringLiteral("点2\tx:0\ty:9.998\t偏差:-0.002"),
@@ -123,6 +123,26 @@ class FitReportTest : public QObject {
                  qPrintable(std::get<ValidationMessage>(figures).prompt));
     }
 
+    // At 5 places and more, small figures in fixed notation, not 7.29E-05.
+    void small_figures_in_fixed_notation() {
+        // 0.0000365 outside and inside a circle of 10, alternating.
+        const std::vector<ProbedPoint> points{
+            {10.0000365, 0}, {0, 9.9999635}, {-10.0000365, 0}, {0, -9.9999635}};
+        const CircleFit fit = fit_of(points);
+        const FitOptions options{bore, QStringLiteral("0"), QStringLiteral("7")};
+        const FitFigures figures = std::get<FitFigures>(fit_figures(fit, points, options));
+        QCOMPARE(figures.roundness_least_squares, QStringLiteral("0.000073"));
+        QCOMPARE(figures.roundness_minimum_zone, QStringLiteral("0.000073"));
+        QCOMPARE(figures.deviations[0], QStringLiteral("0.0000365"));
+        QCOMPARE(figures.deviations[1], QStringLiteral("-0.0000365"));
+        const QString report = fit_report_text(fit_report_lines(fit, figures, options));
+        QVERIFY2(!report.contains(u'E'), qPrintable(report));
+        QCOMPARE(fixed_number_text(7.29e-05, 7), QStringLiteral("0.0000729"));
+        QCOMPARE(fixed_number_text(-3.65e-05, 9), QStringLiteral("-0.0000365"));
+        QCOMPARE(fixed_number_text(0.5, 7), QStringLiteral("0.5"));
+        QCOMPARE(fixed_number_text(-1e-10, 9), QStringLiteral("0"));
+    }
+
     // Three points lie on their circle whatever the form: no roundness, no
     // worst point (it was 0 / 0 and point 2 marked).
     void three_points_measure_no_roundness() {
@@ -138,7 +158,7 @@ class FitReportTest : public QObject {
         QVERIFY(lines.filter(QStringLiteral("最大偏差")).isEmpty());
         QCOMPARE(lines.filter(QStringLiteral("注意: 3点を通る円")).size(), 1);
         QVERIFY(lines.contains(
-            QStringLiteral("真円度(最小二乗円):測定不可（3点）\t測定子中心の軌跡について")));
+            QStringLiteral("真円度(最小二乗円):測定不可（3点）\t接触子中心の軌跡について")));
         // Four points measure it.
         QVERIFY(fit_of(four_points).roundness_measurable);
     }

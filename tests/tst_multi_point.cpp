@@ -311,7 +311,7 @@ void TestMultiPoint::results_in_the_window_places() {
     QCOMPARE(result(dialog, u"直径"_qs), u"16"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0"_qs);
-    QCOMPARE(result(dialog, u"測定範囲 (円弧)"_qs), u"270°"_qs);
+    QCOMPARE(result(dialog, u"測定範囲 (円弧)"_qs), u"270°（点の間の最大の空き 90°）"_qs);
     QVERIFY(dialog->findChild<DeviationPlot*>()->has_plot());
 
     // A three-lobed bore r = 10 + 0.0125·cos 3θ, 24 points: both roundness
@@ -329,6 +329,8 @@ void TestMultiPoint::results_in_the_window_places() {
     QCOMPARE(result(dialog, u"中心 Y"_qs), u"0"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小二乗円)"_qs), u"0.025"_qs);
     QCOMPARE(result(dialog, u"真円度 (最小領域円)"_qs), u"0.025"_qs);
+    // 24 points 15° apart: the whole circle, not "345°".
+    QCOMPARE(result(dialog, u"測定範囲 (円弧)"_qs), u"全周（点の間の最大の空き 15°）"_qs);
 }
 
 // The window's three points lie on their circle: no roundness to show (it
@@ -382,18 +384,24 @@ void TestMultiPoint::places_follow_the_window() {
 void TestMultiPoint::refusals_data() {
     QTest::addColumn<QList<PointRowText>>("rows");
     QTest::addColumn<QString>("named");
+    // Titled with what is wrong (a duplicated row was 直線エラーです with a
+    // question's icon), with a warning's icon.
+    QTest::addColumn<QString>("title");
     QTest::newRow("a row that is not a number")
-        << QList<PointRowText>{{"7", "-1"}, {"2", "abc"}, {"-3", "-1"}} << u"2 行目"_qs;
+        << QList<PointRowText>{{"7", "-1"}, {"2", "abc"}, {"-3", "-1"}} << u"2 行目"_qs
+        << u"読み取れない行があります"_qs;
     QTest::newRow("a row with one value only")
         << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", ""}}
-        << u"3 行目: X: -3　Y: (空欄)"_qs;
+        << u"3 行目: X: -3　Y: (空欄)"_qs << u"読み取れない行があります"_qs;
     QTest::newRow("two points only, a blank row between")
-        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}} << u"点の数: 2"_qs;
+        << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}} << u"点の数: 2"_qs
+        << u"点が足りません"_qs;
     QTest::newRow("coincident points named by their rows")
         << QList<PointRowText>{{"7", "-1"}, {"", ""}, {"2", "4"}, {"7.0", "-1"}, {"-3", "-1"}}
-        << u"1、4 行目"_qs;
+        << u"1、4 行目"_qs << u"同じ位置の点があります"_qs;
     QTest::newRow("every point on one line")
-        << QList<PointRowText>{{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}} << u"直線"_qs;
+        << QList<PointRowText>{{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}} << u"直線"_qs
+        << u"点が一直線上にあります"_qs;
 }
 
 void TestMultiPoint::refusals() {
@@ -408,6 +416,8 @@ void TestMultiPoint::refusals() {
     QCOMPARE(f.messages.shown.size(), size_t(1));
     const QString told = f.messages.shown[0].message.prompt;
     QVERIFY2(told.contains(named), qPrintable(told));
+    QTEST(f.messages.shown[0].message.title, "title");
+    QCOMPARE(f.messages.shown[0].message.icon, MessageIcon::warning);
     QCOMPARE(result(dialog, u"直径"_qs), QString());
     QVERIFY(!button(dialog, u"save"_qs)->isEnabled());
 }

@@ -9,6 +9,8 @@
 #include "core/numeric_text.h"
 #include "core/point_list.h"
 
+#include <cmath>
+
 namespace varnelo {
 
 namespace {
@@ -61,7 +63,24 @@ FormProfile profile_of(const CircleFit& fit, const std::vector<ProbedPoint>& poi
 }
 
 ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
-    return {unreadable_rows_message(rows), QStringLiteral("文字エラーです"), MessageIcon::question};
+    return {unreadable_rows_message(rows), QStringLiteral("読み取れない行があります"),
+            MessageIcon::warning};
+}
+
+// A title that says what is wrong; the window's own titles (Part 1.1) are
+// its three-point calculation's.
+QString refusal_title(FitRefusal::Kind kind) {
+    switch (kind) {
+    case FitRefusal::Kind::too_few:
+        return QStringLiteral("点が足りません");
+    case FitRefusal::Kind::coincident:
+        return QStringLiteral("同じ位置の点があります");
+    case FitRefusal::Kind::collinear:
+        return QStringLiteral("点が一直線上にあります");
+    case FitRefusal::Kind::too_large:
+        return QStringLiteral("値が大きすぎます");
+    }
+    return QStringLiteral("計算できません");
 }
 
 } // namespace
@@ -93,14 +112,8 @@ FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& windo
     }
     const auto fitted = fit_circle(typed.points);
     if (const auto* refusal = std::get_if<FitRefusal>(&fitted)) {
-        // Points that make no circle get the window's title for them; too
-        // few points or values out of range another.
-        const bool no_circle = refusal->kind == FitRefusal::Kind::coincident ||
-                               refusal->kind == FitRefusal::Kind::collinear;
         display.refusal = ValidationMessage{refusal_message(*refusal, typed.rows),
-                                            no_circle ? QStringLiteral("直線エラーです")
-                                                      : QStringLiteral("計算エラーです"),
-                                            MessageIcon::question};
+                                            refusal_title(refusal->kind), MessageIcon::warning};
         return display;
     }
     const CircleFit& fit = std::get<CircleFit>(fitted);
@@ -119,7 +132,15 @@ FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& windo
     display.diameter = figures.diameter;
     display.roundness_fit = figures.roundness_least_squares;
     display.roundness_zone = figures.roundness_minimum_zone;
-    display.arc = figures.arc_degrees + u'°';
+    // 330° read as "30° not measured" when 12 points go round evenly: the
+    // widest gap is said beside it, and an even spread round the whole
+    // circle is called so.
+    const double widest_gap = 360 - std::round(fit.arc_degrees);
+    const double even_spacing = 360.0 / double(typed.points.size());
+    const QString gap = QStringLiteral("（点の間の最大の空き %1°）").arg(number_text(widest_gap));
+    display.arc = !fit.short_arc && widest_gap <= 1.25 * even_spacing
+                      ? QStringLiteral("全周") + gap
+                      : figures.arc_degrees + u'°' + gap;
     // The report's warnings, word for word.
     QStringList warnings;
     for (const QString& line : lines) {
