@@ -80,7 +80,9 @@ QString gauge_name(GaugeKind gauge) {
     Q_UNREACHABLE();
 }
 
-TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
+namespace {
+
+TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
     const auto traced_or_message = traced_diameter(in);
     if (const auto* message = std::get_if<ValidationMessage>(&traced_or_message))
         return refused(Refused::points, *message);
@@ -151,6 +153,25 @@ TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
 
     TipCalibrationOutcome outcome;
     outcome.calibration = std::move(c);
+    return outcome;
+}
+
+} // namespace
+
+TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
+    TipCalibrationOutcome outcome = calibrate(in);
+    // t stays shown beside a refusal of the gauge or of the result: a gauge
+    // of 200 typed for 20 is told by a t of about 14.
+    if (outcome.calibration) {
+        outcome.traced_text = outcome.calibration->traced_text;
+    } else if (outcome.refused == Refused::gauge_diameter || outcome.refused == Refused::result) {
+        const auto traced = traced_diameter(in);
+        const auto places = parse_numeric_text(in.decimal_places);
+        const PlacesRounder round(places ? *places + 1 : 0);
+        if (std::holds_alternative<double>(traced) && places && round.usable() &&
+            std::isfinite(round(std::get<double>(traced))))
+            outcome.traced_text = number_text(round(std::get<double>(traced)));
+    }
     return outcome;
 }
 

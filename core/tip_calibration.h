@@ -60,6 +60,10 @@ struct TipCalibrationOutcome {
     std::optional<TipCalibration> calibration;
     std::optional<ValidationMessage> refusal;
     Refused refused = Refused::nothing;
+    // The traced diameter t as a calibration shows it, also beside a refusal
+    // of the gauge or the result; empty when the points or places are
+    // refused.
+    QString traced_text;
 };
 
 // The points are checked exactly as the calculation command checks them

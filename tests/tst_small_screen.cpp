@@ -9,9 +9,12 @@
 #include "ui/storage_messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -239,6 +242,56 @@ class SmallScreenTest : public QObject {
             QVERIFY(label->width() <= scroll->viewport()->width());
         }
         QTRY_COMPARE(QApplication::focusWidget(), ok);
+    }
+
+    // The tip calibration's reason for a large change, which the operator
+    // confirms: whole on the screen, with the check box and 適用, on every
+    // screen (it was cut to one line at 1280x1024 and 1366x768); the gauge
+    // diameter being typed stays in view.
+    void calibration_reason_is_readable_on_every_screen_data() {
+        QTest::addColumn<QString>("screen");
+        for (const TestScreen& s : test_screens) {
+            if (s.width / s.scale >= designed_form.width() + 16)
+                QTest::newRow(s.name) << QString::fromLatin1(s.name);
+        }
+    }
+    void calibration_reason_is_readable_on_every_screen() {
+        QFETCH(QString, screen);
+        QScreen* on = screen_named(screen);
+        QVERIFY(on);
+        Window w(on);
+        QVERIFY(w.load_and_show());
+        for (int i = 0; i < 6; ++i)
+            w.ui.Text1[size_t(i)]->setText(QStringList{"-7", "0", "7", "0", "0", "7"}[i]);
+        w.ui.Text1[6]->setFocus();
+        QTest::keyClick(w.ui.Text1[6], Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        auto* dialog = w.form->findChild<QDialog*>(u"TipCalibrationDialog"_qs);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* gauge = dialog->findChild<QLineEdit*>(u"gauge_diameter"_qs);
+        QTest::keyClicks(gauge, u"25"_qs);
+        auto* status = dialog->findChild<QLabel*>(u"status"_qs);
+        QVERIFY(status->text().contains(u"10 % を超えています"_qs));
+        const QRect room = on->availableGeometry();
+        const auto inside = [&room](const QWidget* part) {
+            return part->isVisible() &&
+                   room.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+        };
+        // Whole: as tall as its wrapped text, nothing of it cut by the
+        // dialog, on the screen.
+        QTRY_VERIFY2(
+            status->height() >= status->heightForWidth(status->width()),
+            qPrintable(
+                u"%1 < %2"_qs.arg(status->height()).arg(status->heightForWidth(status->width()))));
+        QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
+        QVERIFY2(inside(status), qPrintable(u"dialog %1,%2 %3x%4"_qs.arg(dialog->x())
+                                                .arg(dialog->y())
+                                                .arg(dialog->width())
+                                                .arg(dialog->height())));
+        QVERIFY(inside(dialog->findChild<QCheckBox*>(u"caution_confirmed"_qs)));
+        QVERIFY(inside(dialog->findChild<QPushButton*>(u"apply"_qs)));
+        QTRY_COMPARE(gauge->visibleRegion().boundingRect(), gauge->rect());
+        dialog->reject();
     }
 };
 

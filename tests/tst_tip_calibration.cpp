@@ -208,6 +208,33 @@ class TipCalibrationTest : public QObject {
         QTEST(outcome.refusal->icon, "icon");
     }
 
+    // t stays beside a refused gauge or result, the clue to a typo (200 for
+    // 20); it goes with refused points or places.
+    void refusals_keep_t_data() {
+        QTest::addColumn<TipCalibrationInput>("in");
+        QTest::addColumn<QString>("traced");
+        const auto ring = GaugeKind::ring;
+        const QString t = QStringLiteral("14");
+        QTest::newRow("gauge 200 typed for 20") << calibration(traced_14, ring, "200") << t;
+        QTest::newRow("gauge diameter empty") << calibration(traced_14, ring, "") << t;
+        QTest::newRow("gauge diameter zero") << calibration(traced_14, ring, "0") << t;
+        QTest::newRow("plug larger than the traced circle")
+            << calibration(traced_14, GaugeKind::plug, "20") << t;
+        QTest::newRow("one place more than 3: four")
+            << calibration({"-7.00004", "0", "7.00004", "0", "0", "7.00004"}, ring, "200")
+            << QStringLiteral("14.0001");
+        QTest::newRow("places not a number")
+            << calibration(traced_14, ring, "20", "6", "abc") << QString();
+        QTest::newRow("a point missing")
+            << calibration({"", "0", "7", "0", "0", "7"}, ring, "20") << QString();
+    }
+    void refusals_keep_t() {
+        QFETCH(TipCalibrationInput, in);
+        const TipCalibrationOutcome outcome = calibrate_tip(in);
+        QVERIFY(!outcome.calibration);
+        QTEST(outcome.traced_text, "traced");
+    }
+
     void record_lists_gauge_points_and_results() {
         const auto in = calibration({"4.8012", "6.4016", "-8.002", "0", "0", "-8.002"},
                                     GaugeKind::plug, "10.000", "6");

@@ -343,6 +343,9 @@ class TipCalibrationWindowTest : public QObject {
         QTest::keyClick(d.gauge_diameter(), Qt::Key_0);
         QVERIFY(!confirmed->isChecked());
         QVERIFY(!d.apply()->isEnabled());
+        // 200 is refused, t stays beside the reason: the clue to the typo.
+        QVERIFY(d.shown("status").contains(QStringLiteral("半分を超えています")));
+        QCOMPARE(d.shown("traced"), QStringLiteral("14"));
         QTest::keyClick(d.gauge_diameter(), Qt::Key_Backspace);
         confirmed->setChecked(true);
         QTest::mouseClick(d.apply(), Qt::LeftButton);

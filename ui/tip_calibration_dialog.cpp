@@ -17,7 +17,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace varnelo {
 
@@ -54,7 +58,13 @@ TipCalibrationDialog::TipCalibrationDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TipCalibrationDialog::build() {
-    auto* layout = new QVBoxLayout(this);
+    // Everything but the record box and the buttons scrolls where the screen
+    // is too small for it (1366x768 at 200 %); the dialog grows to show a
+    // reason whole where the screen has room (fit_to_content).
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("calibration_content"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(wrapped_text(
         QStringLiteral("直径が分かっているリングゲージの内側、または栓ゲージ・マスターの外側を"
                        "3点測り、メイン画面の x1 から y3 に入力してから開いてください。"
@@ -114,19 +124,31 @@ void TipCalibrationDialog::build() {
         row.label->setAccessibleName(QString::fromUtf16(row.caption));
         results_layout->addRow(QString::fromUtf16(row.caption), row.label);
     }
-    status_ = wrapped_text(QString(), results);
+    layout->addWidget(results);
+    results_ = results;
+    // The reason and its confirmation stay in view below the scrolled part,
+    // on any screen.
+    status_ = wrapped_text(QString(), this);
     status_->setObjectName(QStringLiteral("status"));
     status_->setAccessibleName(QStringLiteral("校正の確認"));
-    results_layout->addRow(status_);
     caution_confirmed_ =
-        new QCheckBox(QStringLiteral("確かめたうえで、この値を接触子直径にする"), results);
+        new QCheckBox(QStringLiteral("確かめたうえで、この値を接触子直径にする"), this);
     caution_confirmed_->setObjectName(QStringLiteral("caution_confirmed"));
-    results_layout->addRow(caution_confirmed_);
-    layout->addWidget(results);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("calibration_scroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll_, 1);
+    outer->addWidget(status_);
+    outer->addWidget(caution_confirmed_);
 
     keep_record_ = new QCheckBox(QStringLiteral("校正の記録を記録ファイル（sp-dbase.txt）に残す"));
     keep_record_->setObjectName(QStringLiteral("keep_record"));
-    layout->addWidget(keep_record_);
+    outer->addWidget(keep_record_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -139,7 +161,7 @@ void TipCalibrationDialog::build() {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
     // Enter reaches the dialog whichever control has the focus: a line
     // edit would keep the key's release to itself.
     for (QWidget* control : findChildren<QWidget*>()) {
@@ -190,8 +212,10 @@ void TipCalibrationDialog::recalculate() {
     // A changed calibration is a new value: it is confirmed anew.
     caution_confirmed_->setChecked(false);
     if (!calibration_) {
-        for (QLabel* value : {traced_, effective_tip_, difference_})
+        for (QLabel* value : {effective_tip_, difference_})
             show_value(value, QString());
+        // The points' own figure stays: beside a wrong gauge it shows why.
+        show_value(traced_, outcome.traced_text);
         // Until a gauge diameter is typed there is nothing to refuse yet.
         const bool waiting = gauge_diameter_->text().isEmpty() &&
                              outcome.refused == TipCalibrationOutcome::Refused::gauge_diameter;
@@ -218,6 +242,47 @@ void TipCalibrationDialog::recalculate() {
         caution_confirmed_->setVisible(calibration_->caution.has_value());
     }
     update_apply();
+    fit_to_content();
+}
+
+void TipCalibrationDialog::fit_to_content() {
+    if (!isVisible())
+        return;
+    QWidget* content = scroll_->widget();
+    content->layout()->activate();
+    const int content_width = scroll_->viewport()->width();
+    const int content_height = content->hasHeightForWidth() ? content->heightForWidth(content_width)
+                                                            : content->sizeHint().height();
+    // What the dialog holds besides the scrolled part: the record box, the
+    // buttons and the margins.
+    const int around = height() - scroll_->viewport()->height();
+    int wanted = content_height + around;
+    if (const QScreen* shown_on = screen()) {
+        // The title bar and frame as the window system draws them.
+        const int frame = frameGeometry().height() - height();
+        wanted = std::min(wanted, shown_on->availableGeometry().height() - frame);
+    }
+    if (height() < wanted) {
+        resize(width(), wanted);
+        // Moved up where the bigger dialog would leave the screen.
+        if (const QScreen* shown_on = screen()) {
+            const QRect available = shown_on->availableGeometry();
+            const QRect outside = frameGeometry();
+            if (outside.bottom() > available.bottom())
+                move(x(), std::max(available.top(), y() - (outside.bottom() - available.bottom())));
+        }
+    }
+    // Where the rest scrolls, the figures and the gauge diameter being typed
+    // are brought into view once the scrolled part has its new size.
+    QTimer::singleShot(0, this, [this] {
+        scroll_->ensureWidgetVisible(results_, 0, 0);
+        scroll_->ensureWidgetVisible(gauge_diameter_, 0, 0);
+    });
+}
+
+void TipCalibrationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fit_to_content();
 }
 
 void TipCalibrationDialog::update_apply() {

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace varnelo {
 
@@ -47,11 +48,15 @@ class TipCalibrationDialog final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void build();
     void recalculate();
     void update_apply();
+    // Grows the dialog, up to its screen, until the whole explanation and
+    // reason show; what still does not fit scrolls, the reason into view.
+    void fit_to_content();
     // Handles Enter; false for every other key.
     bool take_enter(QKeyEvent* event);
 
@@ -72,6 +77,8 @@ class TipCalibrationDialog final : public QDialog {
     QCheckBox* keep_record_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* results_ = nullptr;
 };
 
 } // namespace varnelo
