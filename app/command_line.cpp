@@ -31,7 +31,7 @@ QString help_text(bool japanese) {
     if (japanese)
         return QStringLiteral(
                    "使い方: varnelo [-h | --help | -v | --version]\n"
-                   "        varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]\n"
+                   "        varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]\n"
                    "\n"
                    "Varnelo のウィンドウを開きます。3点の測定値から、穴（内径）や軸（外径）の\n"
                    "中心と、接触子直径で補正した直径を計算します。\n"
@@ -40,7 +40,7 @@ QString help_text(bool japanese) {
                    "  -v, --version   バージョンを表示して終了します\n") +
                fit_help_text(true) + u'\n' + manual.arg(manual_reference());
     return QStringLiteral("Usage: varnelo [-h | --help | -v | --version]\n"
-                          "       varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]\n"
+                          "       varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]\n"
                           "\n"
                           "Opens the Varnelo window: the centre of a bore or a shaft and its\n"
                           "diameter, corrected by the contact tip, from three probed points.\n"

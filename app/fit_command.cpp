@@ -31,6 +31,8 @@ namespace {
 struct FitRequest {
     QString file;
     bool json = false;
+    // Each point with its deviation; without it, the worst point alone.
+    bool points = false;
     // The window's defaults for a first start.
     FitOptions options{inner_diameter_mode(), QStringLiteral("6"), QStringLiteral("3"),
                        QStringLiteral("--tip の値"), QStringLiteral("--places の値")};
@@ -63,6 +65,10 @@ std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, 
         }
         if (name == u"--json" && !value) {
             request.json = true;
+            continue;
+        }
+        if (name == u"--points" && !value) {
+            request.points = true;
             continue;
         }
         const bool takes_value =
@@ -167,7 +173,7 @@ QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequ
         return QJsonObject{{QStringLiteral("x"), number_of(x)},
                            {QStringLiteral("y"), number_of(y)}};
     };
-    return QJsonObject{
+    QJsonObject report{
         {QStringLiteral("mode"), request.options.mode == inner_diameter_mode()
                                      ? QStringLiteral("bore")
                                      : QStringLiteral("shaft")},
@@ -175,7 +181,7 @@ QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequ
         {QStringLiteral("unit"), QStringLiteral("mm")},
         {QStringLiteral("tip_diameter"), number_of(request.options.tip_diameter)},
         {QStringLiteral("decimal_places"), number_of(request.options.decimal_places)},
-        {QStringLiteral("point_count"), int(f.deviations.size())},
+        {QStringLiteral("point_count"), qint64(f.point_count)},
         {QStringLiteral("centre"), xy(f.centre_x, f.centre_y)},
         {QStringLiteral("diameter"), number_of(f.diameter)},
         {QStringLiteral("traced_diameter"), number_of(f.traced_diameter)},
@@ -187,8 +193,10 @@ QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequ
         {QStringLiteral("worst_point"),
          fit.worst_point >= 0 ? QJsonValue(fit.worst_point + 1) : QJsonValue()},
         {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
-        {QStringLiteral("points"), points},
     };
+    if (request.points)
+        report.insert(QStringLiteral("points"), points);
+    return report;
 }
 
 int refuse(const QString& message) {
@@ -199,10 +207,10 @@ int refuse(const QString& message) {
 } // namespace
 
 bool asks_for_fit(int argc, const char* const* argv) {
-    // --json, --mode, --tip and --places alone mean --fit too: they are
+    // --json, --points, --mode, --tip and --places alone mean --fit too: they are
     // refused with the usage rather than ignored by a window that starts.
     for (int i = 1; i < argc; ++i) {
-        for (const char* name : {"--fit", "--json", "--mode", "--tip", "--places"}) {
+        for (const char* name : {"--fit", "--json", "--points", "--mode", "--tip", "--places"}) {
             const std::size_t length = std::strlen(name);
             if (std::strncmp(argv[i], name, length) == 0 &&
                 (argv[i][length] == '\0' || argv[i][length] == '='))
@@ -219,21 +227,29 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
         return 2;
     }
     const FitRequest& request = std::get<FitRequest>(parsed);
-    const auto bytes = read_input(request.file, japanese);
-    if (const auto* reason = std::get_if<QString>(&bytes)) {
-        return refuse(japanese ? QStringLiteral("%1 を読めません: %2").arg(request.file, *reason)
-                               : QStringLiteral("cannot read %1: %2").arg(request.file, *reason));
+    ParsedPoints points;
+    {
+        auto bytes = read_input(request.file, japanese);
+        if (const auto* reason = std::get_if<QString>(&bytes)) {
+            return refuse(japanese
+                              ? QStringLiteral("%1 を読めません: %2").arg(request.file, *reason)
+                              : QStringLiteral("cannot read %1: %2").arg(request.file, *reason));
+        }
+        // Neither the bytes nor their text outlive the reading: ten million
+        // points are 200 MB of file and twice that of text.
+        const QString text = decode(std::get<QByteArray>(bytes));
+        std::get<QByteArray>(bytes).clear();
+        points = parse_point_list(text);
     }
-    const ParsedPoints points = parse_point_list(decode(std::get<QByteArray>(bytes)));
     if (!points.unreadable.empty())
-        return refuse(unreadable_rows_message(points.unreadable));
+        return refuse(unreadable_rows_message(points.unreadable, points.unreadable_count));
     if (points.decimal_commas_read)
         write_standard_error(QStringLiteral("varnelo: ") + decimal_commas_note() + u'\n');
     const auto result = fit_circle(points.points);
     if (const auto* refusal = std::get_if<FitRefusal>(&result))
         return refuse(refusal_message(*refusal, points.lines));
     const CircleFit& fit = std::get<CircleFit>(result);
-    const auto figures = fit_figures(fit, points.points, request.options);
+    const auto figures = fit_figures(fit, points.points, request.options, request.points);
     if (const auto* message = std::get_if<ValidationMessage>(&figures))
         return refuse(message->prompt);
     const FitFigures& f = std::get<FitFigures>(figures);
@@ -256,6 +272,7 @@ QString fit_help_text(bool japanese) {
             "  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
             "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
             "  --json       --fit の結果を JSON で表示します\n"
+            "  --points     各点とその偏差も表示します（ないときは最大偏差の点だけ）\n"
             "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
             "  --tip D      接触子の直径（既定 6）\n"
             "  --places N   小数桁数（既定 3）\n");
@@ -264,6 +281,7 @@ QString fit_help_text(bool japanese) {
         "               print the centre, the diameter, the roundness (least-squares\n"
         "               and minimum-zone) and each point's deviation\n"
         "  --json       print the --fit result as JSON\n"
+        "  --points     list every point with its deviation (else the worst one only)\n"
         "  --mode M     bore (内径計測, the default) or shaft (外径計測)\n"
         "  --tip D      diameter of the contact tip (default 6)\n"
         "  --places N   decimal places (default 3)\n");

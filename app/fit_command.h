@@ -8,7 +8,7 @@
 
 namespace varnelo {
 
-// `varnelo --fit FILE [--json] [--mode M] [--tip D] [--places N]`: reads the
+// `varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]`: reads the
 // points of FILE ("-": standard input) in the formats a paste takes, and
 // prints the fit's report as UTF-8 text, or as JSON. A refusal or a usage
 // error goes to standard error. Returns the exit status: 0 done, 1 refused

@@ -85,7 +85,8 @@ double corrected_diameter(double traced_diameter, const QString& mode, double ti
 
 std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         const std::vector<ProbedPoint>& points,
-                                                        const FitOptions& options) {
+                                                        const FitOptions& options,
+                                                        bool per_point) {
     if (auto problem = unknown_mode_message(options.mode))
         return *problem;
     const auto tip = parse_numeric_text(options.tip_diameter);
@@ -133,7 +134,14 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     // Whole degrees; a warning for less than 90° never reads 90°.
     const double arc = std::round(fit.arc_degrees);
     f.arc_degrees = number_text(fit.short_arc ? std::min(arc, short_arc_degrees - 1) : arc);
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    f.point_count = points.size();
+    const auto worst = std::size_t(fit.worst_point);
+    if (fit.worst_point >= 0 && worst < points.size() && worst < fit.deviations.size()) {
+        f.worst_x = number_text(points[worst].x);
+        f.worst_y = number_text(points[worst].y);
+        f.worst_deviation = text(fit.deviations[worst]);
+    }
+    for (std::size_t i = 0; per_point && i < points.size(); ++i) {
         f.point_x.push_back(number_text(points[i].x));
         f.point_y.push_back(number_text(points[i].y));
         f.deviations.push_back(text(i < fit.deviations.size() ? fit.deviations[i] : 0));
@@ -146,7 +154,7 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
 QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const FitOptions& options) {
     QStringList lines;
     lines << options.mode + QStringLiteral("ﾃﾞｰﾀー  多点測定")
-          << QStringLiteral("測定点数:") + QString::number(f.deviations.size())
+          << QStringLiteral("測定点数:") + QString::number(f.point_count)
           << QStringLiteral("計測子  径:") + options.tip_diameter
           << QStringLiteral("中心計算結果(最小二乗円)\tx:%1\ty:%2\t直径:%3")
                  .arg(f.centre_x, f.centre_y, f.diameter)
@@ -167,6 +175,14 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
     if (fit.minimum_zone.unbounded_search) {
         lines << QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
                                 "最小二乗円の中心から半径以内で求めました。");
+    }
+    if (f.deviations.size() != f.point_count) {
+        if (fit.worst_point >= 0) {
+            lines << QStringLiteral("最大偏差\t点%1\tx:%2\ty:%3\t偏差:%4")
+                         .arg(QString::number(fit.worst_point + 1), f.worst_x, f.worst_y,
+                              f.worst_deviation);
+        }
+        return lines;
     }
     for (std::size_t i = 0; i < f.deviations.size(); ++i) {
         QString line =

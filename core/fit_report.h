@@ -43,8 +43,13 @@ struct FitFigures {
     QString roundness_least_squares, roundness_minimum_zone; // of the traced profile
     QString zone_centre_x, zone_centre_y;
     QString arc_degrees;                   // whole degrees
+    std::size_t point_count = 0;
+    // The worst point (fit.worst_point), when there is one: its place,
+    // unrounded, and its deviation, rounded.
+    QString worst_x, worst_y, worst_deviation;
+    // Per point, when asked for (fit_figures' `per_point`); empty otherwise.
     std::vector<QString> point_x, point_y; // the points, unrounded
-    std::vector<QString> deviations;       // per point, rounded
+    std::vector<QString> deviations;       // rounded
 };
 
 // The tip-corrected diameter from the least-squares circle, unrounded: the
@@ -58,12 +63,14 @@ double corrected_diameter(double traced_diameter, const QString& mode, double ti
 // diameter is 0 or less (a shaft traced by a tip larger than it, say).
 std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         const std::vector<ProbedPoint>& points,
-                                                        const FitOptions& options);
+                                                        const FitOptions& options,
+                                                        bool per_point = true);
 
 // The report, in Japanese, one text a line: the mode, the number of points,
 // the tip, the centre and diameter, both roundness figures (saying they are
 // of the traced profile), the minimum-zone centre, the short-arc warning when
-// it applies, then each point, numbered from 1, with its deviation.
+// it applies, then each point, numbered from 1, with its deviation (the
+// worst marked) when the figures hold them, else the worst point alone.
 QStringList fit_report_lines(const CircleFit& fit, const FitFigures& figures,
                              const FitOptions& options);
 

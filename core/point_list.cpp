@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace varnelo {
@@ -129,44 +130,50 @@ bool has_number(const QList<QStringView>& fields) {
 }
 
 // Splits at CR LF, LF or a lone CR.
-QList<QStringView> lines_of(QStringView text) {
-    QList<QStringView> lines;
+// Calls `each` with every line in turn, held nowhere: a list of ten million
+// lines would be a memory of its own.
+template <class Each> void for_each_line(QStringView text, Each each) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.sliced(start, i - start));
+            each(text.sliced(start, i - start));
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < text.size())
-        lines.append(text.sliced(start));
-    return lines;
+        each(text.sliced(start));
 }
 
 } // namespace
 
 ParsedPoints parse_point_list(QStringView text) {
     ParsedPoints parsed;
-    const QList<QStringView> lines = lines_of(text);
     // "7,5" is X 7, Y 5 in a comma-separated list, and 7.5 where the comma
     // is the decimal point. Only a list that shows a decimal point in a
     // comma-separated line ("1.5,2") says which; in any other list such a
     // line is refused, not guessed.
     bool commas_separate = false;
-    for (QStringView line : lines) {
-        if (columns_of(line) != Columns::commas)
-            continue;
+    for_each_line(text, [&commas_separate](QStringView line) {
+        if (commas_separate || columns_of(line) != Columns::commas)
+            return;
         for (QChar c : line)
             commas_separate = commas_separate || is_decimal_point(c);
-    }
+    });
     bool seen_content = false;
     int line_number = 0;
-    for (QStringView line : lines) {
+    // A binary file may be millions of unreadable lines: the first ones are
+    // kept to be named, the rest counted.
+    const auto note_unreadable = [&parsed, &line_number](QStringView line) {
+        ++parsed.unreadable_count;
+        if (parsed.unreadable.size() < kept_unreadable_rows)
+            parsed.unreadable.push_back({line_number, line.toString()});
+    };
+    for_each_line(text, [&](QStringView line) {
         ++line_number;
         if (line.trimmed().isEmpty())
-            continue;
+            return;
         const Columns columns = columns_of(line);
         QList<QStringView> fields = fields_of(line, columns);
         const bool first = !seen_content;
@@ -188,7 +195,7 @@ ParsedPoints parse_point_list(QStringView text) {
                                fields.size() == 2 && is_plain_whole_number(fields[0]) &&
                                is_plain_whole_number(fields[1]);
         if (ambiguous) {
-            parsed.unreadable.push_back({line_number, line.toString()});
+            note_unreadable(line);
         } else if (const auto point = point_of(fields)) {
             parsed.points.push_back(*point);
             parsed.lines.push_back(line_number);
@@ -196,9 +203,9 @@ ParsedPoints parse_point_list(QStringView text) {
         } else if (first && !has_number(fields)) {
             parsed.header_skipped = true;
         } else {
-            parsed.unreadable.push_back({line_number, line.toString()});
+            note_unreadable(line);
         }
-    }
+    });
     return parsed;
 }
 
@@ -245,7 +252,8 @@ QString shown_line(const QString& text) {
     return shown;
 }
 
-QString unreadable_rows_message(const std::vector<PointRow>& rows) {
+QString unreadable_rows_message(const std::vector<PointRow>& rows, std::size_t count) {
+    count = std::max(count, rows.size());
     // Enough to find the trouble; a whole file of foreign text need not be
     // echoed back.
     constexpr std::size_t shown = 5;
@@ -253,8 +261,8 @@ QString unreadable_rows_message(const std::vector<PointRow>& rows) {
     for (std::size_t i = 0; i < rows.size() && i < shown; ++i)
         message += QStringLiteral("\n%1 行目: %2")
                        .arg(QString::number(rows[i].line), shown_line(rows[i].text));
-    if (rows.size() > shown)
-        message += QStringLiteral("\nほか %1 行").arg(rows.size() - shown);
+    if (count > shown)
+        message += QStringLiteral("\nほか %1 行").arg(count - shown);
     bool comma = false;
     for (const PointRow& row : rows)
         comma = comma || row.text.contains(u',') || row.text.contains(u'\uFF0C');

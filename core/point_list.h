@@ -26,12 +26,16 @@ struct PointRow {
     friend bool operator==(const PointRow&, const PointRow&) = default;
 };
 
+// How many unreadable lines a ParsedPoints names; the rest are counted.
+constexpr std::size_t kept_unreadable_rows = 100;
+
 // What a pasted or loaded point list holds. Every line is accounted for: it is
 // blank, the header, a point, or unreadable.
 struct ParsedPoints {
     std::vector<ProbedPoint> points;
     std::vector<int> lines; // the source line of each point, counted from 1
-    std::vector<PointRow> unreadable;
+    std::vector<PointRow> unreadable; // the first kept_unreadable_rows of them
+    std::size_t unreadable_count = 0; // all of them
     bool header_skipped = false;
     // Some number was written with a decimal comma between tabs or
     // semicolons ("7,5;2,25") and read with it.
@@ -55,7 +59,8 @@ ParsedPoints parse_point_list(QStringView text);
 // by its line number and text (the first few when there are many).
 // Each line is shown as shown_line() gives it. A line with a comma among them
 // adds decimal_point_hint().
-QString unreadable_rows_message(const std::vector<PointRow>& rows);
+// `count` is the number of such rows when `rows` holds only the first ones.
+QString unreadable_rows_message(const std::vector<PointRow>& rows, std::size_t count = 0);
 
 // A line as a message shows it: control and format characters written as
 // \xNN or \uNNNN (a terminal's escape sequences do not act), at most 80

@@ -113,12 +113,17 @@ expect_fit() {
 
 expect_fit "--fit, the window's defaults" "$(printf '中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26')" --fit "$fit_dir/bore.txt"
 expect_fit "--fit, minimum zone" "$(printf '真円度(最小領域円):0.004\t接触子中心の軌跡について')" --fit "$fit_dir/bore.txt"
-expect_fit "--fit, the points" "$(printf '点4\tx:0\ty:-9.998\t偏差:-0.002')" --fit "$fit_dir/bore.txt"
+expect_fit "--fit --points, the points" "$(printf '点4\tx:0\ty:-9.998\t偏差:-0.002')" --fit "$fit_dir/bore.txt" --points
+# Without --points, the worst point alone: a file of ten million points
+# gave 499 MB of output.
+run_fit /dev/null --fit "$fit_dir/bore.txt"
+grep -q "$(printf '^点[0-9]\t')" <<<"$out" && fail "--fit without --points listed the points: $out"
+grep -qE "$(printf '^最大偏差\t点[1-4]\tx:')" <<<"$out" || fail "--fit without --points: no worst point: $out"
 expect_fit "--fit, shaft, tip and places" "$(printf '直径:19.5')" --fit "$fit_dir/bore.txt" --mode shaft --tip 0.5 --places=1
 expect_fit "--fit=FILE and nothing else" '測定点数:4' --fit="$fit_dir/bore.txt"
 expect_fit "--fit, Japanese mode" "$(printf '直径:19.5')" --fit="$fit_dir/bore.txt" --mode 外径計測 --tip=0.5
 expect_fit "--fit --json" '"roundness_minimum_zone": 0.004' --json --fit "$fit_dir/bore.txt"
-expect_fit "--fit --json, points with their lines" '"line": 5' --fit "$fit_dir/bore.txt" --json
+expect_fit "--fit --json --points, points with their lines" '"line": 5' --fit "$fit_dir/bore.txt" --json --points
 # Standard input, and a probe's log in code page 932 with a Japanese header.
 run_fit "$fit_dir/bore.txt" --fit -
 [ "$status" = 0 ] && grep -qF '測定点数:4' <<<"$out" || fail "--fit -: status $status, out: $out, err: $err"
@@ -127,9 +132,12 @@ expect_fit "--fit, code page 932" '測定点数:4' --fit "$fit_dir/cp932.csv"
 printf '\x91\xaa\x92\xe8\x8fI\x97\xb9\r\n' >>"$fit_dir/cp932.csv"
 # JSON a script can read.
 if command -v python3 >/dev/null; then
-  run_fit /dev/null --fit "$fit_dir/bore.txt" --json
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json --points
   python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["diameter"] == 26 and len(d["points"]) == 4' \
     <<<"$out" || fail "--json: not the expected JSON: $out"
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert "points" not in d and d["point_count"] == 4 and d["worst_point"] in (1, 2, 3, 4)' \
+    <<<"$out" || fail "--json without --points: $out"
   # The mode as a script names it, beside the window's name; the unit.
   run_fit /dev/null --fit "$fit_dir/bore.txt" --json --mode 外径計測 --tip 0.5
   python3 -c 'import json,sys; d=json.load(sys.stdin); assert (d["mode"], d["mode_name"], d["unit"]) == ("shaft", "外径計測", "mm"), d' \
@@ -173,6 +181,10 @@ expect_refusal "--places= without --fit" 2 '--places belongs to --fit' --places=
 printf '1 2\n\033[31mred\a\n3 4\n5 6\n' >"$fit_dir/garbage.txt"
 expect_refusal "--fit, control characters" 1 '2 行目: \x1b[31mred\x07' --fit "$fit_dir/garbage.txt"
 grep -q $'\033' <<<"$err" && fail "--fit, control characters: an escape character on standard error"
+# A file of 5,000 lines of letters: the first taken for a header, then
+# the first five unreadable ones and the count.
+for _ in $(seq 5000); do echo 'x'; done >"$fit_dir/letters.txt"
+expect_refusal "--fit, 5,000 unreadable lines" 1 'ほか 4994 行' --fit "$fit_dir/letters.txt"
 # A file of one point repeated: the first rows and the count, not every line.
 { for _ in $(seq 2000); do echo '1 2'; done; printf '3 4\n5 0\n'; } >"$fit_dir/repeated.txt"
 expect_refusal "--fit, a point repeated" 1 '1、2、3、4、5、6 行目ほか 1994 行' --fit "$fit_dir/repeated.txt"
@@ -187,7 +199,7 @@ printf '7,5\n10,0\n0,25\n12,5\n' >"$fit_dir/comma_column.txt"
 expect_refusal "--fit, decimal commas in one column" 1 '1 行目: 7,5' --fit "$fit_dir/comma_column.txt"
 expect_refusal "--fit, decimal commas: the hint" 1 '小数点には「.」を使ってください' --fit "$fit_dir/comma_column.txt"
 printf 'X;Y\n10,002;0\n0;9,998\n-10,002;0\n0;-9,998\n' >"$fit_dir/semicolons.csv"
-run_fit /dev/null --fit "$fit_dir/semicolons.csv"
+run_fit /dev/null --fit "$fit_dir/semicolons.csv" --points
 [ "$status" = 0 ] || fail "--fit, semicolons and decimal commas: exit status $status (stderr: $err)"
 grep -qF "$(printf '点2\tx:0\ty:9.998')" <<<"$out" || fail "--fit, semicolons and decimal commas: $out"
 grep -qF '「,」を小数点として読みました' <<<"$err" || fail "--fit, decimal commas read without a word: $err"

@@ -97,7 +97,7 @@ PastedRows read_pasted_rows(const QString& text) {
     for (const ProbedPoint& p : parsed.points)
         pasted.rows << PointRowText{number_text(p.x), number_text(p.y)};
     if (!parsed.unreadable.empty())
-        pasted.skipped_message = unreadable_rows_message(parsed.unreadable);
+        pasted.skipped_message = unreadable_rows_message(parsed.unreadable, parsed.unreadable_count);
     if (parsed.decimal_commas_read)
         pasted.note = decimal_commas_note();
     return pasted;
