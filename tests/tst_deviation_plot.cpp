@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,7 @@ class TestDeviationPlot : public QObject {
     void magnification();
     void points_land_at_their_magnified_deviation();
     void zone_circles_follow_an_offset_zone_centre();
+    void a_short_arc_is_drawn_as_an_arc();
     void svg_holds_every_shape_and_escapes_texts();
     void saved_and_copied_pictures();
     void menu_key_and_c_copy_the_picture();
@@ -88,6 +90,8 @@ void TestDeviationPlot::magnification_data() {
     QTest::newRow("rounding noise of three points is not magnified") << 10.0 << 1e-14 << 1.0;
     QTest::newRow("no deviation at all") << 10.0 << 0.0 << 1.0;
     QTest::newRow("a degenerate radius") << 0.0 << 0.1 << 1.0;
+    // Four points on a 20° arc gave ×150,000.
+    QTest::newRow("bounded: at most 10,000") << 10.0 << 1.6e-5 << 10000.0;
 }
 
 void TestDeviationPlot::magnification() {
@@ -126,10 +130,55 @@ void TestDeviationPlot::zone_circles_follow_an_offset_zone_centre() {
     QCOMPARE(radius_of(towards(scene.zone_outer, 90)), 1 + (at_right_angle - 10) * 83);
 }
 
+// Four points on a 20° arc: the form is drawn as an arc, the zone circles
+// only along it (they were drawn round the whole plot, as kidney shapes).
+void TestDeviationPlot::a_short_arc_is_drawn_as_an_arc() {
+    FormProfile profile;
+    const double radius = 10;
+    const QList<double> degrees{0, 6, 13, 20};
+    const QList<double> deviations{0.00002, -0.00003, 0.00003, -0.00002};
+    for (qsizetype i = 0; i < degrees.size(); ++i) {
+        const double a = degrees[i] * 3.14159265358979 / 180;
+        profile.points << QPointF(std::cos(a), std::sin(a)) * (radius + deviations[i]);
+    }
+    profile.deviations = deviations;
+    profile.radius = radius;
+    // A zone centre far off, as a short arc gives.
+    profile.zone_centre = {-2, -0.7};
+    profile.zone_inner = std::hypot(10 + 2, 0.7) - 0.00003;
+    profile.zone_outer = std::hypot(10 + 2, 0.7) + 0.00003;
+    const PlotScene scene = make_plot_scene(profile, 360);
+    QCOMPARE(scene.magnification, 10000.0);
+    // Open: from the first point of the arc to the last, not back.
+    QCOMPARE(scene.outline.size(), 4);
+    QVERIFY(scene.outline.first() != scene.outline.last());
+    // Circles about a centre this far off would run through the plot's
+    // middle: left out, and said to be.
+    QVERIFY(scene.zone_inner.isEmpty() && scene.zone_outer.isEmpty());
+    QVERIFY(scene.zone_left_out);
+    // A zone about the reference centre follows the arc alone.
+    profile.zone_centre = {};
+    profile.zone_inner = radius - 0.00003;
+    profile.zone_outer = radius + 0.00003;
+    const PlotScene about_centre = make_plot_scene(profile, 360);
+    QVERIFY(!about_centre.zone_left_out);
+    for (const QPolygonF& zone : {about_centre.zone_inner, about_centre.zone_outer}) {
+        QVERIFY(!zone.isEmpty());
+        for (const QPointF& p : zone) {
+            const double angle = std::atan2(p.y(), p.x()) * 180 / 3.14159265358979;
+            QVERIFY2(angle > -0.01 && angle < 20.01, qPrintable(QString::number(angle)));
+        }
+    }
+    // Round the whole circle the form is closed.
+    const PlotScene whole = make_plot_scene(four_point_profile());
+    QCOMPARE(whole.outline.size(), 5);
+    QCOMPARE(whole.outline.first(), whole.outline.last());
+}
+
 void TestDeviationPlot::svg_holds_every_shape_and_escapes_texts() {
     const QList<PlotShape> shapes =
-        lay_out_plot(make_plot_scene(four_point_profile()), {u"1 行目 <+0.003> & more"_qs},
-                     {400, 440}, QApplication::font());
+        lay_out_plot(make_plot_scene(four_point_profile()),
+                     {u"1 行目 <+0.003> & more"_qs, u"0.005"_qs}, {400, 440}, QApplication::font());
     const QByteArray svg = plot_svg(shapes, light_plot_colours(), QApplication::font(), {400, 440});
     QXmlStreamReader reader(svg);
     int circles = 0, polylines = 0, texts = 0;
@@ -151,14 +200,19 @@ void TestDeviationPlot::svg_holds_every_shape_and_escapes_texts() {
     QCOMPARE(circles, 7);
     // Two zone circles and the profile.
     QCOMPARE(polylines, 3);
-    QCOMPARE(texts, 4);
+    // The heading, three legend lines, the roundness and the scale's label.
+    QCOMPARE(texts, 6);
     QVERIFY(words.contains(u"偏差の倍率 ×830"_qs));
-    QVERIFY(words.contains(u"最大偏差: 1 行目 <+0.003> & more"_qs));
+    QVERIFY(words.contains(u"最大偏差: 1 行目 <+0.003> &amp; more"_qs) ||
+            words.contains(u"最大偏差: 1 行目 <+0.003> & more"_qs));
+    QVERIFY(words.contains(u"真円度 (最小領域円): 0.005"_qs));
+    QVERIFY2(words.filter(QRegularExpression(u"^偏差 0\\.00[125]$"_qs)).size() == 1,
+             qPrintable(words.join(u" | "_qs)));
 }
 
 void TestDeviationPlot::saved_and_copied_pictures() {
     DeviationPlot plot;
-    plot.show_profile(four_point_profile(), {u"1 行目"_qs});
+    plot.show_profile(four_point_profile(), {u"1 行目"_qs, u"0.005"_qs});
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(!plot.save_picture(dir.filePath(u"form.png"_qs)));
@@ -187,7 +241,7 @@ void TestDeviationPlot::saved_and_copied_pictures() {
 // The menu key on the plot opens its menu; C there copies the picture.
 void TestDeviationPlot::menu_key_and_c_copy_the_picture() {
     DeviationPlot plot;
-    plot.show_profile(four_point_profile(), {u"1 行目"_qs});
+    plot.show_profile(four_point_profile(), {u"1 行目"_qs, u"0.005"_qs});
     plot.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
     QApplication::clipboard()->clear();

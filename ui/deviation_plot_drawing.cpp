@@ -4,6 +4,7 @@
 
 #include "ui/deviation_plot_drawing.h"
 
+#include "core/fit_report.h"
 #include "core/numeric_text.h"
 
 #include <QFontMetricsF>
@@ -30,16 +31,18 @@ double plot_extent(const PlotScene& scene) {
     return extent;
 }
 
-// The points joined in the order of their angle: the traced form.
-QPolygonF profile_outline(const QList<QPointF>& points) {
-    QList<QPointF> around = points;
-    std::sort(around.begin(), around.end(), [](QPointF a, QPointF b) {
-        return std::atan2(a.y(), a.x()) < std::atan2(b.y(), b.x());
-    });
-    QPolygonF outline(around);
-    if (outline.size() > 2)
-        outline << outline.first();
-    return outline;
+// A round deviation (1, 2 or 5 times a power of ten) whose bar on the plot
+// is between 40 and 100 pixels long; 0 when the plot has no scale.
+double scale_step(double pixels_per_deviation) {
+    if (!(pixels_per_deviation > 0) || !std::isfinite(pixels_per_deviation))
+        return 0;
+    const double wanted = 60 / pixels_per_deviation;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double step : {1.0, 2.0, 5.0, 10.0}) {
+        if (step * power * pixels_per_deviation >= 40)
+            return step * power;
+    }
+    return 10 * power;
 }
 
 PlotShape shape(PlotShape::Kind kind, PlotRole role) {
@@ -79,11 +82,20 @@ void add_legend(QList<PlotShape>& shapes, const PlotScene& scene, const PlotCapt
                     QStringLiteral("最小二乗円 (基準円)"));
     baseline.ry() += line;
     add_legend_line(shapes, PlotRole::zone, baseline, line,
-                    QStringLiteral("最小領域円 (内側・外側)"));
+                    scene.zone_left_out
+                        ? QStringLiteral("最小領域円 (中心が離れているため図には描きません)")
+                        : QStringLiteral("最小領域円 (内側・外側)"));
     if (scene.worst >= 0) {
         baseline.ry() += line;
         add_legend_line(shapes, PlotRole::worst, baseline, line,
                         QStringLiteral("最大偏差: ") + captions.worst_point);
+    }
+    if (!captions.roundness.isEmpty()) {
+        baseline.ry() += line;
+        PlotShape roundness = shape(PlotShape::Kind::text, PlotRole::text);
+        roundness.centre = baseline;
+        roundness.text = QStringLiteral("真円度 (最小領域円): ") + captions.roundness;
+        shapes << roundness;
     }
 }
 
@@ -141,7 +153,7 @@ QList<PlotShape> lay_out_plot(const PlotScene& scene, const PlotCaptions& captio
     heading.text = QStringLiteral("偏差の倍率 ×") + number_text(scene.magnification);
     shapes << heading;
 
-    const int legend_lines = scene.worst >= 0 ? 3 : 2;
+    const int legend_lines = (scene.worst >= 0 ? 3 : 2) + (captions.roundness.isEmpty() ? 0 : 1);
     const double plot_top = margin + line * 1.3;
     const double plot_bottom = size.height() - margin - legend_lines * line - line * 0.3;
     const double across = std::min(size.width() - 2 * margin, plot_bottom - plot_top);
@@ -170,7 +182,7 @@ QList<PlotShape> lay_out_plot(const PlotScene& scene, const PlotCaptions& captio
         shapes << zone;
     }
     PlotShape outline = shape(PlotShape::Kind::polyline, PlotRole::profile);
-    for (const QPointF& p : profile_outline(scene.points))
+    for (const QPointF& p : scene.outline)
         outline.points << place(p);
     shapes << outline;
     for (const QPointF& p : scene.points) {
@@ -185,6 +197,33 @@ QList<PlotShape> lay_out_plot(const PlotScene& scene, const PlotCaptions& captio
         ring.radius = 7;
         ring.width = 2;
         shapes << ring;
+    }
+
+    // The deviation scale, at the top right: a bar as long as a round
+    // deviation is drawn, and that deviation.
+    const double step =
+        scene.deviation_per_unit > 0 ? scale_step(unit / scene.deviation_per_unit) : 0;
+    if (step > 0) {
+        const double length = step / scene.deviation_per_unit * unit;
+        const QString label = QStringLiteral("偏差 ") + fixed_number_text(step, 9);
+        const double right = size.width() - margin;
+        const double text_left = right - metrics.horizontalAdvance(label);
+        const double bar_right = text_left - line * 0.4;
+        const double y = margin + metrics.ascent() - metrics.xHeight() / 2;
+        PlotShape bar = shape(PlotShape::Kind::line, PlotRole::text);
+        bar.points = {QPointF(bar_right - length, y), QPointF(bar_right, y)};
+        bar.width = 1.5;
+        shapes << bar;
+        for (double x : {bar_right - length, bar_right}) {
+            PlotShape tick = shape(PlotShape::Kind::line, PlotRole::text);
+            tick.points = {QPointF(x, y - line * 0.25), QPointF(x, y + line * 0.25)};
+            tick.width = 1.5;
+            shapes << tick;
+        }
+        PlotShape text = shape(PlotShape::Kind::text, PlotRole::text);
+        text.centre = {text_left, margin + metrics.ascent()};
+        text.text = label;
+        shapes << text;
     }
 
     add_legend(shapes, scene, captions,

@@ -49,6 +49,7 @@ PlotColours light_plot_colours();
 // The texts the plot carries besides its shapes.
 struct PlotCaptions {
     QString worst_point; // which point is the worst, as the operator knows it
+    QString roundness;   // the minimum-zone roundness as the results show it
 };
 
 // The plot laid out in a `size` area, texts measured in `font`.

@@ -35,9 +35,23 @@ struct PlotScene {
     // The minimum zone's two circles, magnified the same way: a point lies
     // between them on the plot exactly as on the part.
     QPolygonF zone_inner, zone_outer;
+    // The zone circles were left out: magnified about the reference centre
+    // they would be no circles (their centre lies far from it).
+    bool zone_left_out = false;
     // The point farthest from the reference circle; -1 with no points.
     int worst = -1;
+    // The traced form: the points joined in the order of their angle, closed
+    // round the circle when they go round it, an open arc when they cover
+    // only part of it (the zone curves then follow that arc alone).
+    QPolygonF outline;
+    // The deviation, in the part's units, that one unit of the plot's radius
+    // stands for: radius / magnification (0 without a radius).
+    double deviation_per_unit = 0;
 };
+
+// The largest magnification drawn: beyond it, the deviations of a few points
+// on a short arc blow up into shapes no one can read.
+constexpr double max_plot_magnification = 10000;
 
 // The largest magnification with two significant digits under which the
 // largest deviation reaches no more than a quarter of the radius; 1 when

@@ -223,7 +223,7 @@ void MultiPointDialog::show_results(const FitDisplay& display) {
     arc_->setText(display.arc);
     warning_->setText(display.warning);
     warning_->setVisible(!display.warning.isEmpty());
-    plot_->show_profile(display.profile, {display.worst_point});
+    plot_->show_profile(display.profile, {display.worst_point, display.roundness_zone});
     report_ = display.report;
     save_->setEnabled(true);
 }
