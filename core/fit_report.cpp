@@ -79,14 +79,22 @@ QString fixed_number_text(double value, int places) {
     return text;
 }
 
+QString plain_number_text(double value) {
+    const QString text = number_text(value);
+    if (!text.contains(u'E') || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return text;
+    // Below 1E-4: as many places as keep its 15 significant digits.
+    const int leading = int(std::floor(std::log10(std::fabs(value))));
+    return fixed_number_text(value, std::clamp(14 - leading, 0, 330));
+}
+
 double corrected_diameter(double traced_diameter, const QString& mode, double tip) {
     return mode == inner_diameter_mode() ? traced_diameter + tip : traced_diameter - tip;
 }
 
 std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         const std::vector<ProbedPoint>& points,
-                                                        const FitOptions& options,
-                                                        bool per_point) {
+                                                        const FitOptions& options, bool per_point) {
     if (auto problem = unknown_mode_message(options.mode))
         return *problem;
     const auto tip = parse_numeric_text(options.tip_diameter);
@@ -137,13 +145,13 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     f.point_count = points.size();
     const auto worst = std::size_t(fit.worst_point);
     if (fit.worst_point >= 0 && worst < points.size() && worst < fit.deviations.size()) {
-        f.worst_x = number_text(points[worst].x);
-        f.worst_y = number_text(points[worst].y);
+        f.worst_x = plain_number_text(points[worst].x);
+        f.worst_y = plain_number_text(points[worst].y);
         f.worst_deviation = text(fit.deviations[worst]);
     }
     for (std::size_t i = 0; per_point && i < points.size(); ++i) {
-        f.point_x.push_back(number_text(points[i].x));
-        f.point_y.push_back(number_text(points[i].y));
+        f.point_x.push_back(plain_number_text(points[i].x));
+        f.point_y.push_back(plain_number_text(points[i].y));
         f.deviations.push_back(text(i < fit.deviations.size() ? fit.deviations[i] : 0));
     }
     if (!all_finite)

@@ -31,6 +31,11 @@ struct FitOptions {
 // exponent below 1E+15 (0.0000729, not 7.29E-05); no trailing zeros.
 QString fixed_number_text(double value, int places);
 
+// A value as read, unrounded, the same way: the general number text, in
+// fixed notation where that would use an exponent below 1E+15
+// (0.000063, not 6.3E-05).
+QString plain_number_text(double value);
+
 // What the roundness figures say when three points cannot measure it.
 QString roundness_not_measurable_text();
 

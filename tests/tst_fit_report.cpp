@@ -4,6 +4,7 @@
 
 #include "core/circle_calc.h"
 #include "core/fit_report.h"
+#include "core/numeric_text.h"
 
 #include <QTest>
 
@@ -141,6 +142,17 @@ class FitReportTest : public QObject {
         QCOMPARE(fixed_number_text(-3.65e-05, 9), QStringLiteral("-0.0000365"));
         QCOMPARE(fixed_number_text(0.5, 7), QStringLiteral("0.5"));
         QCOMPARE(fixed_number_text(-1e-10, 9), QStringLiteral("0"));
+        // Points as read, unrounded: every digit, no exponent (6.3E-05 in
+        // --fit's listing and in a pasted cell).
+        QCOMPARE(plain_number_text(6.3e-05), QStringLiteral("0.000063"));
+        QCOMPARE(plain_number_text(-1.23456789012345e-7),
+                 QStringLiteral("-0.000000123456789012345"));
+        QCOMPARE(plain_number_text(10.009269), QStringLiteral("10.009269"));
+        QCOMPARE(plain_number_text(1e20), number_text(1e20));
+        const std::vector<ProbedPoint> small_y{{10, 6.3e-05}, {0, 10}, {-10, 0}, {0, -10}};
+        const FitFigures listed =
+            std::get<FitFigures>(fit_figures(fit_of(small_y), small_y, options));
+        QCOMPARE(listed.point_y[0], QStringLiteral("0.000063"));
     }
 
     // Three points lie on their circle whatever the form: no roundness, no

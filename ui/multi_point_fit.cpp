@@ -95,9 +95,10 @@ PastedRows read_pasted_rows(const QString& text) {
     const ParsedPoints parsed = parse_point_list(text);
     PastedRows pasted;
     for (const ProbedPoint& p : parsed.points)
-        pasted.rows << PointRowText{number_text(p.x), number_text(p.y)};
+        pasted.rows << PointRowText{plain_number_text(p.x), plain_number_text(p.y)};
     if (!parsed.unreadable.empty())
-        pasted.skipped_message = unreadable_rows_message(parsed.unreadable, parsed.unreadable_count);
+        pasted.skipped_message =
+            unreadable_rows_message(parsed.unreadable, parsed.unreadable_count);
     if (parsed.decimal_commas_read)
         pasted.note = decimal_commas_note();
     return pasted;
