@@ -152,6 +152,83 @@ std::variant<QByteArray, QString> read_input(const QString& file, bool japanese)
     return bytes;
 }
 
+// The points of a file read in pieces that end at a line end, never the
+// whole file as bytes or text: twice through it to choose the encoding (as
+// decode() chooses) and to see whether commas separate the columns, once
+// more to read the points. Nothing when the file cannot be read so (a
+// byte-order mark of UTF-16 or UTF-32, or standard input): the caller reads
+// it whole. A QString is the reason a read failed.
+std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const QString& name,
+                                                                         bool japanese) {
+    if (name == u"-" || QFileInfo(name).isDir())
+        return std::nullopt;
+    QFile file(name);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt; // told, with its reason, by the whole reading
+    const QByteArray start = file.peek(4);
+    if (const auto marked = QStringConverter::encodingForData(start);
+        marked && *marked != QStringConverter::Utf8)
+        return std::nullopt;
+    const auto reason = [&file, japanese]() -> QString {
+        const int error_number = errno;
+        if (error_number != 0)
+            return japanese ? file_error_reason(error_number) : qt_error_string(error_number);
+        return file.errorString();
+    };
+    // Calls `each` with every piece as text; false when UTF-8 was asked for
+    // and the bytes are not UTF-8.
+    const auto pieces = [&file](bool cp932, auto each) -> std::optional<bool> {
+        constexpr qint64 piece_size = qint64(4) << 20;
+        if (!file.seek(0))
+            return std::nullopt;
+        QByteArray held;
+        for (;;) {
+            errno = 0;
+            const QByteArray more = file.read(piece_size);
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            const bool end = more.isEmpty();
+            held += more;
+            // Cut after the last LF, so that no CR LF nor any character is
+            // split (neither UTF-8 nor code page 932 has an LF inside one).
+            const qsizetype cut = end ? held.size() : held.lastIndexOf('\n') + 1;
+            if (cut > 0) {
+                const QByteArray piece = held.first(cut);
+                held.remove(0, cut);
+                if (cp932) {
+                    each(QStringView(decode_cp932(piece)));
+                } else {
+                    QStringDecoder utf8(QStringConverter::Utf8);
+                    const QString text = utf8(piece);
+                    if (utf8.hasError())
+                        return false;
+                    each(QStringView(text));
+                }
+            }
+            if (end)
+                return true;
+        }
+    };
+    bool commas = false;
+    const auto scan = [&commas](QStringView text) {
+        commas = commas || PointListReader::shows_comma_columns(text);
+    };
+    bool cp932 = false;
+    auto scanned = pieces(false, scan);
+    if (scanned && !*scanned) {
+        cp932 = true;
+        commas = false;
+        scanned = pieces(true, scan);
+    }
+    if (!scanned)
+        return std::variant<ParsedPoints, QString>(reason());
+    PointListReader reader(commas);
+    if (!pieces(cp932, [&reader](QStringView text) { reader.read(text); }))
+        return std::variant<ParsedPoints, QString>(reason());
+    return std::variant<ParsedPoints, QString>(reader.take());
+}
+
 double number_of(const QString& text) {
     return parse_numeric_text(text).value_or(0);
 }
@@ -228,7 +305,14 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
     }
     const FitRequest& request = std::get<FitRequest>(parsed);
     ParsedPoints points;
-    {
+    if (auto read = read_points_in_pieces(request.file, japanese)) {
+        if (const auto* reason = std::get_if<QString>(&*read)) {
+            return refuse(japanese
+                              ? QStringLiteral("%1 を読めません: %2").arg(request.file, *reason)
+                              : QStringLiteral("cannot read %1: %2").arg(request.file, *reason));
+        }
+        points = std::get<ParsedPoints>(std::move(*read));
+    } else {
         auto bytes = read_input(request.file, japanese);
         if (const auto* reason = std::get_if<QString>(&bytes)) {
             return refuse(japanese

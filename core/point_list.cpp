@@ -148,65 +148,73 @@ template <class Each> void for_each_line(QStringView text, Each each) {
 
 } // namespace
 
+bool PointListReader::shows_comma_columns(QStringView text) {
+    bool shown = false;
+    for_each_line(text, [&shown](QStringView line) {
+        if (shown || columns_of(line) != Columns::commas)
+            return;
+        for (QChar c : line)
+            shown = shown || is_decimal_point(c);
+    });
+    return shown;
+}
+
+void PointListReader::read(QStringView text) {
+    for_each_line(text, [this](QStringView line) { read_line(line); });
+}
+
+void PointListReader::note_unreadable(QStringView line) {
+    // A binary file may be millions of unreadable lines: the first ones are
+    // kept to be named, the rest counted.
+    ++parsed_.unreadable_count;
+    if (parsed_.unreadable.size() < kept_unreadable_rows)
+        parsed_.unreadable.push_back({line_number_, line.toString()});
+}
+
+void PointListReader::read_line(QStringView line) {
+    ++line_number_;
+    if (line.trimmed().isEmpty())
+        return;
+    const Columns columns = columns_of(line);
+    QList<QStringView> fields = fields_of(line, columns);
+    const bool first = !seen_content_;
+    seen_content_ = true;
+    // Decimal commas between tabs or semicolons are read as such.
+    QStringList comma_read;
+    comma_read.reserve(fields.size());
+    if (columns == Columns::marks) {
+        for (QStringView& field : fields) {
+            if (parse_numeric_text(field))
+                continue;
+            if (auto decimal = with_decimal_comma(field)) {
+                comma_read << *decimal;
+                field = comma_read.last();
+            }
+        }
+    }
+    const bool ambiguous = columns == Columns::commas && !commas_separate_ && fields.size() == 2 &&
+                           is_plain_whole_number(fields[0]) && is_plain_whole_number(fields[1]);
+    if (ambiguous) {
+        note_unreadable(line);
+    } else if (const auto point = point_of(fields)) {
+        parsed_.points.push_back(*point);
+        parsed_.lines.push_back(line_number_);
+        parsed_.decimal_commas_read = parsed_.decimal_commas_read || !comma_read.isEmpty();
+    } else if (first && !has_number(fields)) {
+        parsed_.header_skipped = true;
+    } else {
+        note_unreadable(line);
+    }
+}
+
 ParsedPoints parse_point_list(QStringView text) {
-    ParsedPoints parsed;
     // "7,5" is X 7, Y 5 in a comma-separated list, and 7.5 where the comma
     // is the decimal point. Only a list that shows a decimal point in a
     // comma-separated line ("1.5,2") says which; in any other list such a
     // line is refused, not guessed.
-    bool commas_separate = false;
-    for_each_line(text, [&commas_separate](QStringView line) {
-        if (commas_separate || columns_of(line) != Columns::commas)
-            return;
-        for (QChar c : line)
-            commas_separate = commas_separate || is_decimal_point(c);
-    });
-    bool seen_content = false;
-    int line_number = 0;
-    // A binary file may be millions of unreadable lines: the first ones are
-    // kept to be named, the rest counted.
-    const auto note_unreadable = [&parsed, &line_number](QStringView line) {
-        ++parsed.unreadable_count;
-        if (parsed.unreadable.size() < kept_unreadable_rows)
-            parsed.unreadable.push_back({line_number, line.toString()});
-    };
-    for_each_line(text, [&](QStringView line) {
-        ++line_number;
-        if (line.trimmed().isEmpty())
-            return;
-        const Columns columns = columns_of(line);
-        QList<QStringView> fields = fields_of(line, columns);
-        const bool first = !seen_content;
-        seen_content = true;
-        // Decimal commas between tabs or semicolons are read as such.
-        QStringList comma_read;
-        comma_read.reserve(fields.size());
-        if (columns == Columns::marks) {
-            for (QStringView& field : fields) {
-                if (parse_numeric_text(field))
-                    continue;
-                if (auto decimal = with_decimal_comma(field)) {
-                    comma_read << *decimal;
-                    field = comma_read.last();
-                }
-            }
-        }
-        const bool ambiguous = columns == Columns::commas && !commas_separate &&
-                               fields.size() == 2 && is_plain_whole_number(fields[0]) &&
-                               is_plain_whole_number(fields[1]);
-        if (ambiguous) {
-            note_unreadable(line);
-        } else if (const auto point = point_of(fields)) {
-            parsed.points.push_back(*point);
-            parsed.lines.push_back(line_number);
-            parsed.decimal_commas_read = parsed.decimal_commas_read || !comma_read.isEmpty();
-        } else if (first && !has_number(fields)) {
-            parsed.header_skipped = true;
-        } else {
-            note_unreadable(line);
-        }
-    });
-    return parsed;
+    PointListReader reader(PointListReader::shows_comma_columns(text));
+    reader.read(text);
+    return reader.take();
 }
 
 QString decimal_point_hint() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace varnelo {
@@ -33,7 +34,7 @@ constexpr std::size_t kept_unreadable_rows = 100;
 // blank, the header, a point, or unreadable.
 struct ParsedPoints {
     std::vector<ProbedPoint> points;
-    std::vector<int> lines; // the source line of each point, counted from 1
+    std::vector<int> lines;           // the source line of each point, counted from 1
     std::vector<PointRow> unreadable; // the first kept_unreadable_rows of them
     std::size_t unreadable_count = 0; // all of them
     bool header_skipped = false;
@@ -61,6 +62,30 @@ ParsedPoints parse_point_list(QStringView text);
 // adds decimal_point_hint().
 // `count` is the number of such rows when `rows` holds only the first ones.
 QString unreadable_rows_message(const std::vector<PointRow>& rows, std::size_t count = 0);
+
+// parse_point_list for a list read in pieces, too large to hold as text
+// (ten million points): every piece first through shows_comma_columns, then
+// through read in order. A piece ends at a line end (the last may not); the
+// lines are numbered across the pieces.
+class PointListReader {
+  public:
+    // Whether a comma-separated line among `text`'s shows a decimal point:
+    // then "7,5" in the list is X 7, Y 5.
+    static bool shows_comma_columns(QStringView text);
+
+    explicit PointListReader(bool commas_separate) : commas_separate_(commas_separate) {}
+    void read(QStringView text);
+    ParsedPoints take() { return std::move(parsed_); }
+
+  private:
+    void read_line(QStringView line);
+    void note_unreadable(QStringView line);
+
+    ParsedPoints parsed_;
+    bool commas_separate_;
+    bool seen_content_ = false;
+    int line_number_ = 0;
+};
 
 // A line as a message shows it: control and format characters written as
 // \xNN or \uNNNN (a terminal's escape sequences do not act), at most 80

@@ -152,6 +152,21 @@ if command -v python3 >/dev/null; then
     <<<"$out" || fail "--json, three points: $out"
 fi
 
+# A file larger than the 4 MiB pieces --fit reads a file in, with CR LF
+# ends and a code page 932 header: the same figures as the same bytes read
+# whole from standard input, and every line numbered across the pieces.
+awk 'BEGIN { printf "X\x8d\xc0\x95W\tY\r\n"; for (i = 0; i < 300000; i++) { a = 6.283185307179586 * i / 300000; r = 10 + 0.002 * cos(3 * a); printf "%.9f\t%.9f\r\n", r * cos(a), r * sin(a) } }' >"$fit_dir/large.txt"
+printf 'end of log\r\n' >>"$fit_dir/large.txt"
+run_fit /dev/null --fit "$fit_dir/large.txt"
+grep -qF '300002 行目: end of log' <<<"$err" || fail "--fit, a file in pieces: the last line not named by its number: $err"
+head -n 300001 "$fit_dir/large.txt" >"$fit_dir/large_points.txt"
+run_fit /dev/null --fit "$fit_dir/large_points.txt" --json
+from_file=$out
+run_fit "$fit_dir/large_points.txt" --fit - --json
+[ "$status" = 0 ] && [ -n "$out" ] && [ "$out" = "$from_file" ] ||
+  fail "--fit, a file in pieces and the same from standard input differ: status $status, $(diff <(echo "$from_file") <(echo "$out") | head -5)"
+grep -qF '"point_count": 300000' <<<"$from_file" || fail "--fit, a file in pieces: $(head -c 300 <<<"$from_file")"
+
 # Refusals go to standard error, nothing to standard output, non-zero exit.
 expect_refusal() {
   local what=$1 expected_status=$2 expected=$3
