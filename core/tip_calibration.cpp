@@ -102,7 +102,10 @@ TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
     // rounding does not add to theirs.
     const auto places = parse_numeric_text(in.decimal_places);
     const PlacesRounder round(places ? *places + 1 : 0);
-    if (!places || !round.usable()) {
+    // Only the whole numbers 0 to 9 the window's list offers: 1.5 places
+    // would put a tip rounded to 2.5 places into the box.
+    if (!places || !round.usable() || *places < 0 || *places > 9 ||
+        *places != std::floor(*places)) {
         return refused(Refused::decimal_places,
                        QStringLiteral("小数桁数「%1」では校正結果を丸められません。\n"
                                       "小数桁数を 0 から 9 の範囲で選んでください。")

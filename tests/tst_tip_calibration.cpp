@@ -181,6 +181,12 @@ class TipCalibrationTest : public QObject {
         QTest::newRow("decimal places not a number")
             << calibration(traced_14, ring, "20", "6", "abc") << calibration_error
             << QStringLiteral("小数桁数「abc」") << MessageIcon::warning;
+        QTest::newRow("decimal places not whole")
+            << calibration(traced_14, ring, "20", "6", "1.5") << calibration_error
+            << QStringLiteral("小数桁数「1.5」") << MessageIcon::warning;
+        QTest::newRow("decimal places negative")
+            << calibration(traced_14, ring, "20", "6", "-1") << calibration_error
+            << QStringLiteral("小数桁数「-1」") << MessageIcon::warning;
         QTest::newRow("decimal places too many to round")
             << calibration(traced_14, ring, "20", "6", "400") << calibration_error
             << QStringLiteral("小数桁数「400」") << MessageIcon::warning;
