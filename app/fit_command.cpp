@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -155,31 +156,63 @@ std::variant<QByteArray, QString> read_input(const QString& file, bool japanese)
 // The points of a file read in pieces that end at a line end, never the
 // whole file as bytes or text: twice through it to choose the encoding (as
 // decode() chooses) and to see whether commas separate the columns, once
-// more to read the points. Nothing when the file cannot be read so (a
-// byte-order mark of UTF-16 or UTF-32, or standard input): the caller reads
-// it whole. A QString is the reason a read failed.
+// more to read the points. Standard input is first copied, piece by piece,
+// to a temporary file. Nothing when the file cannot be read so (a
+// byte-order mark of UTF-16 or UTF-32, no temporary file to be had): the
+// caller reads it whole. A QString is the reason a read failed.
 std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const QString& name,
                                                                          bool japanese) {
-    if (name == u"-" || QFileInfo(name).isDir())
-        return std::nullopt;
-    QFile file(name);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt; // told, with its reason, by the whole reading
-    const QByteArray start = file.peek(4);
-    if (const auto marked = QStringConverter::encodingForData(start);
-        marked && *marked != QStringConverter::Utf8)
-        return std::nullopt;
-    const auto reason = [&file, japanese]() -> QString {
+    constexpr qint64 piece_size = qint64(4) << 20;
+    const auto reason_of = [japanese](const QFileDevice& device) -> QString {
         const int error_number = errno;
         if (error_number != 0)
             return japanese ? file_error_reason(error_number) : qt_error_string(error_number);
-        return file.errorString();
+        return device.errorString();
     };
+    QFile named;
+    QTemporaryFile spooled;
+    QFile* opened = &named;
+    if (name == u"-") {
+        QFile in;
+        if (!spooled.open() || !in.open(stdin, QIODevice::ReadOnly))
+            return std::nullopt;
+        for (;;) {
+            errno = 0;
+            const QByteArray piece = in.read(piece_size);
+            if (in.error() != QFileDevice::NoError)
+                return std::variant<ParsedPoints, QString>(reason_of(in));
+            if (piece.isEmpty())
+                break;
+            errno = 0;
+            if (spooled.write(piece) != piece.size())
+                return std::variant<ParsedPoints, QString>(reason_of(spooled));
+        }
+        if (!spooled.flush())
+            return std::variant<ParsedPoints, QString>(reason_of(spooled));
+        opened = &spooled;
+    } else {
+        if (QFileInfo(name).isDir())
+            return std::nullopt;
+        named.setFileName(name);
+        errno = 0;
+        if (!named.open(QIODevice::ReadOnly))
+            return std::nullopt; // told, with its reason, by the whole reading
+    }
+    QFile& file = *opened;
+    if (!file.seek(0))
+        return std::variant<ParsedPoints, QString>(reason_of(file));
+    const QByteArray start = file.peek(4);
+    if (const auto marked = QStringConverter::encodingForData(start);
+        marked && *marked != QStringConverter::Utf8) {
+        if (name != u"-")
+            return std::nullopt;
+        // Standard input is spent: its copy is read whole.
+        return std::variant<ParsedPoints, QString>(parse_point_list(decode(file.readAll())));
+    }
+    const auto reason = [&file, &reason_of]() { return reason_of(file); };
     // Calls `each` with every piece as text; false when UTF-8 was asked for
     // and the bytes are not UTF-8.
     const auto pieces = [&file](bool cp932, auto each) -> std::optional<bool> {
-        constexpr qint64 piece_size = qint64(4) << 20;
         if (!file.seek(0))
             return std::nullopt;
         QByteArray held;

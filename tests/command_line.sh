@@ -166,6 +166,12 @@ run_fit "$fit_dir/large_points.txt" --fit - --json
 [ "$status" = 0 ] && [ -n "$out" ] && [ "$out" = "$from_file" ] ||
   fail "--fit, a file in pieces and the same from standard input differ: status $status, $(diff <(echo "$from_file") <(echo "$out") | head -5)"
 grep -qF '"point_count": 300000' <<<"$from_file" || fail "--fit, a file in pieces: $(head -c 300 <<<"$from_file")"
+# UTF-16 with its byte-order mark, read whole, from a file and from
+# standard input (copied to a temporary file first).
+iconv -f UTF-8 -t UTF-16 <"$fit_dir/bore.txt" >"$fit_dir/utf16.txt"
+expect_fit "--fit, UTF-16" '測定点数:4' --fit "$fit_dir/utf16.txt"
+run_fit "$fit_dir/utf16.txt" --fit -
+[ "$status" = 0 ] && grep -qF '測定点数:4' <<<"$out" || fail "--fit -, UTF-16: status $status, out: $out, err: $err"
 
 # Refusals go to standard error, nothing to standard output, non-zero exit.
 expect_refusal() {
