@@ -173,14 +173,26 @@ std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const Q
     QTemporaryFile spooled;
     QFile* opened = &named;
     if (name == u"-") {
-        QFile in;
-        if (!spooled.open() || !in.open(stdin, QIODevice::ReadOnly))
+        if (!named.open(stdin, QIODevice::ReadOnly))
+            return std::nullopt;
+    } else {
+        if (QFileInfo(name).isDir())
+            return std::nullopt;
+        named.setFileName(name);
+        errno = 0;
+        if (!named.open(QIODevice::ReadOnly))
+            return std::nullopt; // told, with its reason, by the whole reading
+    }
+    // Standard input, a pipe or a process substitution can be read once:
+    // it is copied to a temporary file first.
+    if (name == u"-" || named.isSequential()) {
+        if (!spooled.open())
             return std::nullopt;
         for (;;) {
             errno = 0;
-            const QByteArray piece = in.read(piece_size);
-            if (in.error() != QFileDevice::NoError)
-                return std::variant<ParsedPoints, QString>(reason_of(in));
+            const QByteArray piece = named.read(piece_size);
+            if (named.error() != QFileDevice::NoError)
+                return std::variant<ParsedPoints, QString>(reason_of(named));
             if (piece.isEmpty())
                 break;
             errno = 0;
@@ -190,13 +202,6 @@ std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const Q
         if (!spooled.flush())
             return std::variant<ParsedPoints, QString>(reason_of(spooled));
         opened = &spooled;
-    } else {
-        if (QFileInfo(name).isDir())
-            return std::nullopt;
-        named.setFileName(name);
-        errno = 0;
-        if (!named.open(QIODevice::ReadOnly))
-            return std::nullopt; // told, with its reason, by the whole reading
     }
     QFile& file = *opened;
     if (!file.seek(0))
@@ -204,9 +209,9 @@ std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const Q
     const QByteArray start = file.peek(4);
     if (const auto marked = QStringConverter::encodingForData(start);
         marked && *marked != QStringConverter::Utf8) {
-        if (name != u"-")
+        if (opened != &spooled)
             return std::nullopt;
-        // Standard input is spent: its copy is read whole.
+        // Standard input or a pipe is spent: its copy is read whole.
         return std::variant<ParsedPoints, QString>(parse_point_list(decode(file.readAll())));
     }
     const auto reason = [&file, &reason_of]() { return reason_of(file); };

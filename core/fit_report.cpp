@@ -163,7 +163,7 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
     QStringList lines;
     lines << options.mode + QStringLiteral("ﾃﾞｰﾀー  多点測定")
           << QStringLiteral("測定点数:") + QString::number(f.point_count)
-          << QStringLiteral("計測子  径:") + options.tip_diameter
+          << QStringLiteral("接触子直径:") + options.tip_diameter
           << QStringLiteral("中心計算結果(最小二乗円)\tx:%1\ty:%2\t直径:%3")
                  .arg(f.centre_x, f.centre_y, f.diameter)
           << QStringLiteral("真円度(最小二乗円):%1\t接触子中心の軌跡について")

@@ -166,6 +166,10 @@ run_fit "$fit_dir/large_points.txt" --fit - --json
 [ "$status" = 0 ] && [ -n "$out" ] && [ "$out" = "$from_file" ] ||
   fail "--fit, a file in pieces and the same from standard input differ: status $status, $(diff <(echo "$from_file") <(echo "$out") | head -5)"
 grep -qF '"point_count": 300000' <<<"$from_file" || fail "--fit, a file in pieces: $(head -c 300 <<<"$from_file")"
+# A pipe named as the file (a process substitution): read once, copied.
+run_fit /dev/null --fit <(cat "$fit_dir/bore.txt")
+[ "$status" = 0 ] && grep -qF '測定点数:4' <<<"$out" && [ -z "$err" ] ||
+  fail "--fit <(...): status $status, out: $out, err: $err"
 # UTF-16 with its byte-order mark, read whole, from a file and from
 # standard input (copied to a temporary file first).
 iconv -f UTF-8 -t UTF-16 <"$fit_dir/bore.txt" >"$fit_dir/utf16.txt"

@@ -42,7 +42,7 @@ class FitReportTest : public QObject {
         const QStringList expected{
             QStringLiteral("内径計測ﾃﾞｰﾀー  多点測定"),
             QStringLiteral("測定点数:4"),
-            QStringLiteral("計測子  径:6"),
+            QStringLiteral("接触子直径:6"),
             QStringLiteral("中心計算結果(最小二乗円)\tx:0\ty:0\t直径:26"),
             QStringLiteral("真円度(最小二乗円):0.004\t接触子中心の軌跡について"),
             QStringLiteral("真円度(最小領域円):0.004\t接触子中心の軌跡について"),
