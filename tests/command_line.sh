@@ -170,6 +170,17 @@ grep -qF '"point_count": 300000' <<<"$from_file" || fail "--fit, a file in piece
 run_fit /dev/null --fit <(cat "$fit_dir/bore.txt")
 [ "$status" = 0 ] && grep -qF '測定点数:4' <<<"$out" && [ -z "$err" ] ||
   fail "--fit <(...): status $status, out: $out, err: $err"
+# 32 MiB of random bytes: refused with a peak well below the file read whole
+# (bytes, their text and every unreadable line held: about 150 MB; read in
+# pieces, about 60 MB).
+if command -v python3 >/dev/null; then
+  head -c 33554432 /dev/urandom >"$fit_dir/random.bin"
+  peak=$(python3 -c 'import resource, subprocess, sys
+subprocess.run([sys.argv[1], "--fit", sys.argv[2]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)' "$program" "$fit_dir/random.bin")
+  [ "$peak" -lt 100 ] || fail "--fit, 32 MiB of random bytes: peak resident set $peak MiB (limit 100)"
+  rm -f "$fit_dir/random.bin"
+fi
 # UTF-16 with its byte-order mark, read whole, from a file and from
 # standard input (copied to a temporary file first).
 iconv -f UTF-8 -t UTF-16 <"$fit_dir/bore.txt" >"$fit_dir/utf16.txt"
