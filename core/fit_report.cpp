@@ -15,7 +15,7 @@ namespace varnelo {
 
 namespace {
 
-// The window's own checks keep their titles and icons (Part 1.1); these of
+// The window's own checks keep their titles and icons; these of
 // the multi-point dialog say what is wrong, with a warning's icon.
 ValidationMessage character_error(const QString& prompt, const QString& title) {
     return {prompt, title, MessageIcon::warning};
@@ -63,8 +63,8 @@ QString roundness_not_measurable_text() {
 
 QString fixed_number_text(double value, int places) {
     QString text = number_text(value);
-    // The window's own texts keep the general conversion's exponent form
-    // (Part 1.2); a roundness of 7.29E-05 is easily misread on the floor.
+    // The window's own texts keep the general conversion's exponent form;
+    // here a roundness of 7.29E-05 would be easily misread on the floor.
     if (!text.contains(u'E') || !std::isfinite(value) || std::fabs(value) >= 1e15)
         return text;
     text = QString::number(value, 'f', places);

@@ -55,7 +55,7 @@ for option in --help -h '-?'; do
   expect_answer "$option, Japanese" "$usage_ja" "-v, --version   バージョンを表示して終了します" \
     LANG=ja_JP.UTF-8 -- "$option"
 done
-# The tip has one name outside the window's specified texts: 接触子.
+# The tip has one name outside the window's own texts: 接触子.
 run LANG=ja_JP.UTF-8 -- --help
 grep -q '測定子\|計測子' <<<"$out" && fail "--help, Japanese: the tip named otherwise than 接触子: $out"
 grep -qF -- '--tip D      接触子の直径' <<<"$out" || fail "--help, Japanese: no 接触子 for --tip: $out"

@@ -67,7 +67,7 @@ ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
             MessageIcon::warning};
 }
 
-// A title that says what is wrong; the window's own titles (Part 1.1) are
+// A title that says what is wrong; the window's own titles are
 // its three-point calculation's.
 QString refusal_title(FitRefusal::Kind kind) {
     switch (kind) {
