@@ -87,6 +87,8 @@ FileErrorKind errno_error_kind(int error_number) {
     case EHOSTDOWN:
 #endif
         return FileErrorKind::not_ready;
+    case ENOENT:
+        return FileErrorKind::not_found;
     case ENOLCK:
     case ENOSYS:
     case EOPNOTSUPP:
@@ -126,6 +128,9 @@ FileErrorKind windows_error_kind(std::uint32_t code) {
     case windows::invalid_function:
     case windows::not_supported:
         return FileErrorKind::unsupported;
+    case windows::file_not_found:
+    case windows::path_not_found:
+        return FileErrorKind::not_found;
     default:
         return FileErrorKind::other;
     }

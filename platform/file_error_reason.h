@@ -25,6 +25,8 @@ enum class FileErrorKind {
     // The file system does not offer the call at all (a network share
     // without locks).
     unsupported,
+    // No such file or folder: gone, or, on a network client, not yet seen.
+    not_found,
     other,
 };
 

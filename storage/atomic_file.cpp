@@ -203,7 +203,12 @@ StorageError AtomicFileWriter::changed_meanwhile() {
 }
 
 StorageError AtomicFileWriter::failure(const SystemError& error) {
-    return failure(error.reason);
+    StorageError told = failure(error.reason);
+    // Under the lock nothing of the save goes missing by itself: a network
+    // client whose view of the folder is a moment old does not find a file
+    // another computer has just replaced. A fresh try looks again.
+    told.changed_meanwhile = error.kind == FileErrorKind::not_found;
+    return told;
 }
 
 StorageStatus AtomicFileWriter::open() {

@@ -53,7 +53,7 @@ class FileErrorKindTest : public QObject {
         QTest::newRow("ERROR_CANT_ACCESS_FILE 1920")
             << std::uint32_t(1920) << FileErrorKind::refused_entry << system;
         QTest::newRow("ERROR_FILE_NOT_FOUND 2")
-            << std::uint32_t(2) << FileErrorKind::other
+            << std::uint32_t(2) << FileErrorKind::not_found
             << QStringLiteral("ファイルまたはフォルダーが見つかりません。");
         QTest::newRow("ERROR_INVALID_PARAMETER 87, 22 is EINVAL")
             << std::uint32_t(87) << FileErrorKind::other << system;
@@ -92,7 +92,7 @@ class FileErrorKindTest : public QObject {
         QTest::newRow("EROFS") << EROFS << FileErrorKind::access_denied;
         QTest::newRow("ENXIO") << ENXIO << FileErrorKind::not_ready;
         QTest::newRow("EIO") << EIO << FileErrorKind::other;
-        QTest::newRow("ENOENT") << ENOENT << FileErrorKind::other;
+        QTest::newRow("ENOENT") << ENOENT << FileErrorKind::not_found;
         QTest::newRow("ENOTCONN, the share's server gone") << ENOTCONN << FileErrorKind::not_ready;
         QTest::newRow("ETIMEDOUT") << ETIMEDOUT << FileErrorKind::not_ready;
         QTest::newRow("ENOLCK, a share without locks") << ENOLCK << FileErrorKind::unsupported;

@@ -72,7 +72,7 @@ SaverRun finish(QProcess& process) {
         if (line.startsWith(QStringLiteral("saved ")))
             run.confirmed << line.mid(6);
         else if (line.startsWith(QStringLiteral("failed ")))
-            run.failed << line.mid(7).section(QLatin1Char(':'), 0, 0);
+            run.failed << line.mid(7);
     }
     return run;
 }
@@ -164,7 +164,7 @@ class NetworkShareTest : public QObject {
         confirmed.sort();
         QCOMPARE(in_file, confirmed);
         QVERIFY2(ran_a.failed.isEmpty() && ran_b.failed.isEmpty(),
-                 qPrintable(ran_a.output.right(2000) + ran_b.output.right(2000)));
+                 qPrintable((ran_a.failed + ran_b.failed).join(QLatin1Char('\n'))));
         QVERIFY(!QFileInfo::exists(real + QStringLiteral("/varnelo-saving.lock")));
     }
 

@@ -347,6 +347,29 @@ class SaveLockTest : public QObject {
         QCOMPARE(b.failures_left, 0);
     }
 
+    // A rename that finds no such file, where this computer's view of the
+    // folder lagged behind another's save, renamed nothing: the save starts
+    // again from a fresh read and is told as saved.
+    void a_rename_that_finds_nothing_is_tried_afresh() {
+        class LaggingView final : public Computer {
+          public:
+            LaggingView() : Computer(QStringLiteral("pc-b")) {}
+            SystemStatus rename(const DirectoryHandle& dir, const QString& from,
+                                const QString& to) override {
+                if (refusals_left > 0) {
+                    --refusals_left;
+                    return SystemError{2, QStringLiteral("no such file"), FileErrorKind::not_found};
+                }
+                return Computer::rename(dir, from, to);
+            }
+            int refusals_left = 1;
+        } b;
+        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
+        QCOMPARE(b.refusals_left, 0);
+        QCOMPARE(files_left(), QStringList{QStringLiteral("sp-dbase.txt")});
+    }
+
     // A share whose answer to a rename was lost did the rename: the save is
     // done, and told so.
     void a_rename_whose_answer_was_lost() {
