@@ -178,7 +178,13 @@ if command -v python3 >/dev/null; then
   peak=$(python3 -c 'import resource, subprocess, sys
 subprocess.run([sys.argv[1], "--fit", sys.argv[2]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)' "$program" "$fit_dir/random.bin")
-  [ "$peak" -lt 100 ] || fail "--fit, 32 MiB of random bytes: peak resident set $peak MiB (limit 100)"
+  # AddressSanitizer's shadow memory and its quarantine of freed blocks
+  # (256 MiB by default) say nothing of the program's own peak.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    echo "note: --fit's peak on random bytes ($peak MiB) not held to 100 MiB under AddressSanitizer"
+  else
+    [ "$peak" -lt 100 ] || fail "--fit, 32 MiB of random bytes: peak resident set $peak MiB (limit 100)"
+  fi
   rm -f "$fit_dir/random.bin"
 fi
 # UTF-16 with its byte-order mark, read whole, from a file and from
