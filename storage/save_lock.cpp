@@ -160,6 +160,11 @@ SaveLock::Outcome SaveLock::take(const DirectoryHandle& dir, const QString& like
 
 SaveLock::Look SaveLock::look_at_holder(FileIdentity& seen) {
     const auto vanished_or = [this](const SystemError& error) {
+        // Not found is the server's word that the holder has just released
+        // it; a client may go on listing the name for a moment, so the
+        // listing does not overrule that.
+        if (error.kind == FileErrorKind::not_found)
+            return Look::gone;
         EntryKind kind = EntryKind::missing;
         if (!fs_.entry_kind(dir_, file_name, kind) && kind == EntryKind::missing)
             return Look::gone;

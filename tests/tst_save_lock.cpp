@@ -247,6 +247,44 @@ class SaveLockTest : public QObject {
         }
     }
 
+    // The other computer ends its save just as this one reads who holds the
+    // lock: the lock is gone, though this computer's client still lists it
+    // for a moment. The save takes the lock anew and is saved.
+    void a_lock_released_while_its_holder_is_read() {
+        class CachedListing final : public Computer {
+          public:
+            CachedListing() : Computer(QStringLiteral("pc-b")) {}
+            SystemStatus open_for_reading(const DirectoryHandle& dir, const QString& name,
+                                          NativeHandle& file) override {
+                if (name == SaveLock::file_name && !released) {
+                    released = true;
+                    QFile::remove(QDir(dir.path).filePath(name));
+                    return SystemError{2, QStringLiteral("no such file"), FileErrorKind::not_found};
+                }
+                return Computer::open_for_reading(dir, name, file);
+            }
+            SystemStatus entry_kind(const DirectoryHandle& dir, const QString& name,
+                                    EntryKind& kind) override {
+                if (name == SaveLock::file_name && released && !listed_once) {
+                    listed_once = true;
+                    kind = EntryKind::regular;
+                    return std::nullopt;
+                }
+                return Computer::entry_kind(dir, name, kind);
+            }
+            bool released = false;
+            bool listed_once = false;
+        } b;
+        QVERIFY(plant_lock(path(), save_lock_content(QStringLiteral("pc-a"), 4242,
+                                                     QDateTime::currentDateTime()),
+                           QDateTime::currentDateTime()));
+        const StorageStatus saved = append_record(b, path(), QStringLiteral("B"), save_time);
+        QVERIFY2(!saved, qPrintable(saved->reason));
+        QVERIFY(b.released);
+        QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
+        QVERIFY(!QFileInfo::exists(QDir(path()).filePath(SaveLock::file_name)));
+    }
+
     // Another computer's save slipped in between reading the old records
     // and the rename: nothing is renamed, and the save starts again from
     // the file as it is now, keeping both records.

@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
         }
         if (result.failed) {
             ++failed;
-            say(QStringLiteral("failed %1: %2").arg(report, result.failed->reason));
+            // One line per outcome: a reason of several lines is joined.
+            QString reason = result.failed->reason;
+            reason.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+            say(QStringLiteral("failed %1: %2").arg(report, reason));
         } else {
             say(QStringLiteral("saved %1").arg(report));
         }
