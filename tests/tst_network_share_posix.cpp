@@ -163,14 +163,9 @@ class NetworkShareTest : public QObject {
         in_file.sort();
         confirmed.sort();
         QCOMPARE(in_file, confirmed);
-        // A save may still be refused now and then (a client's view of the
-        // folder a moment old at a program's first save): told as failed,
-        // and not in the file, as checked above. Many refusals mean the
-        // locks do not keep the two computers apart.
+        // A save that found the folder busy waited its turn: none is refused.
         const QStringList failed = ran_a.failed + ran_b.failed;
-        if (!failed.isEmpty())
-            qWarning("refused saves: %s", qPrintable(failed.join(QLatin1Char('\n'))));
-        QVERIFY2(failed.size() <= 2 * rounds / 100, qPrintable(failed.join(QLatin1Char('\n'))));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char('\n'))));
         QVERIFY(!QFileInfo::exists(real + QStringLiteral("/varnelo-saving.lock")));
     }
 
