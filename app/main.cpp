@@ -10,10 +10,10 @@
 #include "platform/user_data_directory.h"
 #include "storage/cp932_codec.h"
 #include "storage/stored_files.h"
-#include "ui/application_setup.h"
-#include "ui/message_presenter.h"
-#include "ui/program_window.h"
-#include "ui/storage_messages.h"
+#include "ui/common/application_setup.h"
+#include "ui/common/message_presenter.h"
+#include "ui/saving/storage_messages.h"
+#include "ui/window/program_window.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 
 // The least a Japanese window of this size can cost: one label with a
 // Japanese text in the 36-point gothic face, shown and painted once.
-#include "ui/japanese_font.h"
+#include "ui/common/japanese_font.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "storage/stored_files.h"
-#include "ui/application_setup.h"
-#include "ui/message_presenter.h"
-#include "ui/program_window.h"
+#include "ui/common/application_setup.h"
+#include "ui/common/message_presenter.h"
+#include "ui/window/program_window.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/application_setup.h"
+#include "ui/common/application_setup.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 // The polar deviation plot: its magnification, where points and the zone's
 // circles land, and that the pictures it gives away are complete.
 #include "tests/support/palettes.h"
-#include "ui/deviation_plot.h"
-#include "ui/deviation_plot_drawing.h"
-#include "ui/deviation_plot_scene.h"
+#include "ui/plot/deviation_plot.h"
+#include "ui/plot/deviation_plot_drawing.h"
+#include "ui/plot/deviation_plot_scene.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -17,10 +17,10 @@
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "ui/locked_save.h"
-#include "ui/main_window.h"
-#include "ui/storage_messages.h"
-#include "ui/program_window.h"
+#include "ui/saving/locked_save.h"
+#include "ui/saving/storage_messages.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_window.h"
 
 #include <QDir>
 #include <QTemporaryDir>

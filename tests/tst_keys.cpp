@@ -8,10 +8,10 @@
 // a value wider than its box shows that it goes on.
 
 #include "tests/support/window_fixture.h"
-#include "ui/input_box.h"
-#include "ui/key_repeat_guard.h"
-#include "ui/main_window.h"
-#include "ui/message_presenter.h"
+#include "ui/common/key_repeat_guard.h"
+#include "ui/common/message_presenter.h"
+#include "ui/controls/input_box.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <QImage>

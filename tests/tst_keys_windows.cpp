@@ -18,8 +18,8 @@
 // change could not be tested with them.
 
 #include "tests/support/window_fixture.h"
-#include "ui/application_setup.h"
-#include "ui/message_presenter.h"
+#include "ui/common/application_setup.h"
+#include "ui/common/message_presenter.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -11,10 +11,10 @@
 #include "storage/settings_file.h"
 #include "tests/support/event_loop_watch.h"
 #include "tests/support/window_fixture.h"
-#include "ui/key_repeat_guard.h"
-#include "ui/main_window.h"
-#include "ui/message_presenter.h"
-#include "ui/report_box.h"
+#include "ui/common/key_repeat_guard.h"
+#include "ui/common/message_presenter.h"
+#include "ui/controls/report_box.h"
+#include "ui/window/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

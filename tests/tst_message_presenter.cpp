@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "tests/support/message_icon_metatype.h"
-#include "ui/message_presenter.h"
+#include "ui/common/message_presenter.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,9 +9,9 @@
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "tests/support/window_fixture.h"
-#include "ui/deviation_plot.h"
-#include "ui/multi_point_dialog.h"
-#include "ui/point_table.h"
+#include "ui/multipoint/multi_point_dialog.h"
+#include "ui/multipoint/point_table.h"
+#include "ui/plot/deviation_plot.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "storage/stored_files.h"
 #include "tests/support/event_loop_watch.h"
 #include "tests/support/window_fixture.h"
-#include "ui/locked_save.h"
-#include "ui/program_window.h"
-#include "ui/save_progress_panel.h"
+#include "ui/saving/locked_save.h"
+#include "ui/saving/save_progress_panel.h"
+#include "ui/window/program_window.h"
 
 #include <QApplication>
 #include <QDir>

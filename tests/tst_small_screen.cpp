@@ -5,8 +5,8 @@
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
 #include "tests/support/window_fixture.h"
-#include "ui/scrollable_window.h"
-#include "ui/storage_messages.h"
+#include "ui/saving/storage_messages.h"
+#include "ui/window/scrollable_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "tests/support/window_fixture.h"
-#include "ui/key_repeat_guard.h"
-#include "ui/tip_calibration_dialog.h"
+#include "ui/calibration/tip_calibration_dialog.h"
+#include "ui/common/key_repeat_guard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QDir>
 #include <QPushButton>

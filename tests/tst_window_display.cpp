@@ -9,8 +9,8 @@
 #include "storage/settings_file.h"
 #include "tests/support/palettes.h"
 #include "tests/support/window_fixture.h"
-#include "ui/main_window.h"
-#include "ui/message_presenter.h"
+#include "ui/common/message_presenter.h"
+#include "ui/window/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

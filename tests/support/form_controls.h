@@ -7,8 +7,8 @@
 // The window's controls as tests reach them: by the names the form gives
 // them (each control's objectName).
 
-#include "ui/editable_list.h"
-#include "ui/result_label.h"
+#include "ui/controls/editable_list.h"
+#include "ui/controls/result_label.h"
 
 #include <QGroupBox>
 #include <QLabel>

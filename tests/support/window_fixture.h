@@ -18,10 +18,10 @@
 #include "tests/support/message_icon_metatype.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
-#include "ui/locked_save.h"
-#include "ui/main_window.h"
-#include "ui/message_presenter.h"
-#include "ui/program_window.h"
+#include "ui/common/message_presenter.h"
+#include "ui/saving/locked_save.h"
+#include "ui/window/main_window.h"
+#include "ui/window/program_window.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/multipoint/multi_point_fit.h"
+
+#include "core/circle_fit.h"
+#include "core/fit_report.h"
+#include "core/numeric_text.h"
+#include "core/point_list.h"
+
+#include <cmath>
+
+namespace varnelo {
+
+namespace {
+
+// The typed rows as points, with the table row (from 1) of each; the rows
+// that hold something other than two numbers are named.
+struct TypedPoints {
+    std::vector<ProbedPoint> points;
+    std::vector<int> rows;
+    std::vector<PointRow> unreadable;
+};
+
+// A cell as a message names it: an empty one said to be empty.
+QString shown_cell(const QString& text) {
+    return text.trimmed().isEmpty() ? QStringLiteral("(空欄)") : text;
+}
+
+TypedPoints read_typed_rows(const QList<PointRowText>& rows) {
+    TypedPoints typed;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PointRowText& row = rows[i];
+        if (row.x.trimmed().isEmpty() && row.y.trimmed().isEmpty())
+            continue;
+        const auto x = parse_numeric_text(row.x);
+        const auto y = parse_numeric_text(row.y);
+        if (!x || !y) {
+            typed.unreadable.push_back(
+                {int(i + 1),
+                 QStringLiteral("X: %1　Y: %2").arg(shown_cell(row.x), shown_cell(row.y))});
+            continue;
+        }
+        typed.points.push_back({*x, *y});
+        typed.rows.push_back(int(i + 1));
+    }
+    return typed;
+}
+
+FormProfile profile_of(const CircleFit& fit, const std::vector<ProbedPoint>& points) {
+    FormProfile profile;
+    for (const ProbedPoint& p : points)
+        profile.points << QPointF(p.x, p.y);
+    for (double deviation : fit.deviations)
+        profile.deviations << deviation;
+    profile.centre = {fit.least_squares.cx, fit.least_squares.cy};
+    profile.radius = fit.least_squares.r;
+    profile.zone_centre = {fit.minimum_zone.cx, fit.minimum_zone.cy};
+    profile.zone_inner = fit.minimum_zone.r_inner;
+    profile.zone_outer = fit.minimum_zone.r_outer;
+    return profile;
+}
+
+ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
+    return {unreadable_rows_message(rows), QStringLiteral("読み取れない行があります"),
+            MessageIcon::warning};
+}
+
+// A title that says what is wrong; the window's own titles are
+// its three-point calculation's.
+QString refusal_title(FitRefusal::Kind kind) {
+    switch (kind) {
+    case FitRefusal::Kind::too_few:
+        return QStringLiteral("点が足りません");
+    case FitRefusal::Kind::coincident:
+        return QStringLiteral("同じ位置の点があります");
+    case FitRefusal::Kind::collinear:
+        return QStringLiteral("点が一直線上にあります");
+    case FitRefusal::Kind::too_large:
+        return QStringLiteral("値が大きすぎます");
+    }
+    return QStringLiteral("計算できません");
+}
+
+} // namespace
+
+QList<PointRowText> window_point_rows(const WindowReadings& window) {
+    return {{window.points[0], window.points[1]},
+            {window.points[2], window.points[3]},
+            {window.points[4], window.points[5]}};
+}
+
+PastedRows read_pasted_rows(const QString& text) {
+    const ParsedPoints parsed = parse_point_list(text);
+    PastedRows pasted;
+    for (const ProbedPoint& p : parsed.points)
+        pasted.rows << PointRowText{plain_number_text(p.x), plain_number_text(p.y)};
+    if (!parsed.unreadable.empty())
+        pasted.skipped_message =
+            unreadable_rows_message(parsed.unreadable, parsed.unreadable_count);
+    if (parsed.decimal_commas_read)
+        pasted.note = decimal_commas_note();
+    return pasted;
+}
+
+FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& window) {
+    FitDisplay display;
+    const TypedPoints typed = read_typed_rows(rows);
+    if (!typed.unreadable.empty()) {
+        display.refusal = unreadable_rows_refusal(typed.unreadable);
+        return display;
+    }
+    const auto fitted = fit_circle(typed.points);
+    if (const auto* refusal = std::get_if<FitRefusal>(&fitted)) {
+        display.refusal = ValidationMessage{refusal_message(*refusal, typed.rows),
+                                            refusal_title(refusal->kind), MessageIcon::warning};
+        return display;
+    }
+    const CircleFit& fit = std::get<CircleFit>(fitted);
+    const FitOptions options{window.mode, window.tip_diameter, window.decimal_places};
+    const auto figured = fit_figures(fit, typed.points, options);
+    if (const auto* problem = std::get_if<ValidationMessage>(&figured)) {
+        display.refusal = *problem;
+        return display;
+    }
+    const FitFigures& figures = std::get<FitFigures>(figured);
+    const QStringList lines = fit_report_lines(fit, figures, options);
+
+    display.point_count = QString::number(typed.points.size());
+    display.centre_x = figures.centre_x;
+    display.centre_y = figures.centre_y;
+    display.diameter = figures.diameter;
+    display.roundness_fit = figures.roundness_least_squares;
+    display.roundness_zone = figures.roundness_minimum_zone;
+    // 330° read as "30° not measured" when 12 points go round evenly: the
+    // widest gap is said beside it, and an even spread round the whole
+    // circle is called so.
+    const double widest_gap = 360 - std::round(fit.arc_degrees);
+    const double even_spacing = 360.0 / double(typed.points.size());
+    const QString gap = QStringLiteral("（点の間の最大の空き %1°）").arg(number_text(widest_gap));
+    display.arc = !fit.short_arc && widest_gap <= 1.25 * even_spacing
+                      ? QStringLiteral("全周") + gap
+                      : figures.arc_degrees + u'°' + gap;
+    // The report's warnings, word for word.
+    QStringList warnings;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("注意:")))
+            warnings << line;
+    }
+    display.warning = warnings.join(u'\n');
+    display.report = fit_report_text(lines);
+    display.profile = profile_of(fit, typed.points);
+    const auto worst = std::size_t(fit.worst_point);
+    if (worst < typed.points.size()) {
+        display.worst_point =
+            QStringLiteral("点%1 (表の %2 行目、偏差 %3)")
+                .arg(QString::number(worst + 1), QString::number(typed.rows[worst]),
+                     figures.deviations[worst]);
+    }
+    return display;
+}
+
+} // namespace varnelo

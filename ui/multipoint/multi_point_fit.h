@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/message.h"
+#include "ui/multipoint/point_table.h"
+#include "ui/plot/deviation_plot_scene.h"
+
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace varnelo {
+
+// The window's texts a multi-point calculation goes by: its three points,
+// the tip diameter, the measurement mode and the decimal places.
+struct WindowReadings {
+    std::array<QString, 6> points; // x1, y1, x2, y2, x3, y3
+    QString tip_diameter, mode, decimal_places;
+};
+
+// The rows that the window's three points make.
+QList<PointRowText> window_point_rows(const WindowReadings& window);
+
+struct PastedRows {
+    QList<PointRowText> rows;
+    // The lines that could not be read, each with its number and text;
+    // empty when every line was a point, blank or the header.
+    QString skipped_message;
+    // Said when the list was read with decimal commas; empty otherwise.
+    QString note;
+};
+PastedRows read_pasted_rows(const QString& text);
+
+// What the dialog shows after a calculation: a refusal, or the results.
+struct FitDisplay {
+    std::optional<ValidationMessage> refusal;
+    QString point_count, centre_x, centre_y, diameter, roundness_fit, roundness_zone, arc;
+    QString warning; // empty when there is nothing to warn of
+    QString report;  // what a record holds, lines joined by CR LF
+    FormProfile profile;
+    QString worst_point; // e.g. "3 行目 (-0.003)"
+};
+
+// Rows with both cells empty are passed over; every other row is a point.
+FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& window);
+
+} // namespace varnelo

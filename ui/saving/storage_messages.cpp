@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Varnelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/saving/storage_messages.h"
+
+#include <QDir>
+
+namespace varnelo {
+
+ValidationMessage files_copied_message(const QString& from, const QString& to,
+                                       const QStringList& copied,
+                                       const std::vector<StorageError>& failures) {
+    QString prompt = QStringLiteral("プログラムのフォルダーには保存できないため、"
+                                    "次のフォルダーに保存します。\n\n保存先: ") +
+                     QDir::toNativeSeparators(to) + QStringLiteral("\nコピー元: ") +
+                     QDir::toNativeSeparators(from);
+    if (!copied.isEmpty())
+        prompt += QStringLiteral("\n\nコピーしたファイル: ") + copied.join(QStringLiteral("、"));
+    for (const StorageError& failure : failures) {
+        prompt += QStringLiteral("\n\nコピーできなかったファイル: ") +
+                  QDir::toNativeSeparators(failure.path);
+        if (!failure.reason.isEmpty())
+            prompt += QStringLiteral("\n理由: ") + failure.reason;
+    }
+    // Each failed file is tried again until the window first writes a file
+    // of that name itself; say when that is.
+    bool settings_failed = false, records_failed = false;
+    for (const StorageError& failure : failures) {
+        settings_failed = settings_failed || failure.file == StoredFile::settings;
+        records_failed = records_failed || failure.file == StoredFile::records;
+    }
+    if (!failures.empty())
+        prompt += QStringLiteral("\n\nコピーできなかったファイルは、プログラムのフォルダーに"
+                                 "そのまま残っています。");
+    if (records_failed)
+        prompt += QStringLiteral("記録ファイルは、次の起動時と、計測データを保存する前に、"
+                                 "もう一度コピーします。");
+    if (settings_failed)
+        prompt += QStringLiteral("設定ファイルは次の起動時にもう一度コピーしますが、その前に"
+                                 "「終了」を押すと、今の設定で新しく作成します。");
+    return {prompt, QStringLiteral("保存先のフォルダー"),
+            failures.empty() ? MessageIcon::none : MessageIcon::warning};
+}
+
+ValidationMessage no_place_for_files_message() {
+    return {QStringLiteral(
+                "設定ファイルと記録ファイルを保存する場所がないため、Varnelo を起動できません。\n"
+                "プログラムのフォルダーには保存できず、ホームフォルダー (環境変数 HOME) "
+                "も設定されていません。"),
+            QStringLiteral("保存先のフォルダー"), MessageIcon::warning};
+}
+
+ValidationMessage settings_damaged_message(const QString& path) {
+    return {QStringLiteral("設定ファイルが壊れています（大きすぎます）。初期値で起動します。\n"
+                           "ファイルはそのまま残し、「終了」を押したときに今の値で置き換えます。"
+                           "\n\nファイル: ") +
+                QDir::toNativeSeparators(path),
+            QStringLiteral("ファイルエラーです"), MessageIcon::warning};
+}
+
+ValidationMessage lock_taken_over_message(const QString& host) {
+    return {QStringLiteral("共有フォルダーに、ほかのコンピューター (%1) が保存の途中で残した"
+                           "ロックファイル (varnelo-saving.lock) がありました。そのコンピューター"
+                           "の保存は終わっていたため、ロックを引き継いで保存しました。")
+                .arg(host),
+            QStringLiteral("共有フォルダーのロック"), MessageIcon::none};
+}
+
+QString waiting_for_computer_text(const QString& host) {
+    return QStringLiteral("ほかのコンピューター (%1) が保存中です。終わるのを待っています…")
+        .arg(host);
+}
+
+} // namespace varnelo
