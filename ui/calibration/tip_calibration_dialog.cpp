@@ -189,7 +189,7 @@ void TipCalibrationDialog::set_window_values(const TipCalibrationInput& from_win
         show_value(points_[i], *texts[i]);
     show_value(current_tip_, from_window.current_tip);
     keep_record_->setChecked(false);
-    enter_down_ = false;
+    enter_.forget();
     recalculate();
     gauge_diameter_->setFocus();
     gauge_diameter_->selectAll();
@@ -291,42 +291,33 @@ void TipCalibrationDialog::update_apply() {
 
 bool TipCalibrationDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (take_enter(static_cast<QKeyEvent*>(event)))
+        if (take_enter(watched, static_cast<QKeyEvent*>(event)))
             return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TipCalibrationDialog::keyPressEvent(QKeyEvent* event) {
-    if (!take_enter(event))
+    if (!take_enter(this, event))
         QDialog::keyPressEvent(event);
 }
 
 void TipCalibrationDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (!take_enter(event))
+    if (!take_enter(this, event))
         QDialog::keyReleaseEvent(event);
 }
 
-bool TipCalibrationDialog::take_enter(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+bool TipCalibrationDialog::take_enter(QObject* watched, QKeyEvent* event) {
+    const EnterKey::Step step = enter_.follow(watched, event);
+    if (step == EnterKey::Step::other_event)
         return false;
+    // Taken here, also where no button acts: a line edit would keep the
+    // release to itself, and the dialog's default button would act on the
+    // press.
     event->accept();
-    if (event->isAutoRepeat())
-        return true;
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    if (event->type() == QEvent::KeyPress) {
-        enter_down_ = true;
-        if (focused)
-            focused->setDown(true);
-        return true;
-    }
     // A key that was already down when the dialog came up does nothing.
-    if (!std::exchange(enter_down_, false))
-        return true;
-    QPushButton* target = focused ? focused : apply_;
-    target->setDown(false);
-    if (target->isEnabled())
-        target->click();
+    if (step == EnterKey::Step::released_here && apply_->isEnabled())
+        apply_->click();
     return true;
 }
 

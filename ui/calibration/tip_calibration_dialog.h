@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/tip_calibration.h"
+#include "ui/common/enter_key.h"
 
 #include <QDialog>
 #include <optional>
@@ -57,12 +58,12 @@ class TipCalibrationDialog final : public QDialog {
     // Grows the dialog, up to its screen, until the whole explanation and
     // reason show; what still does not fit scrolls, the reason into view.
     void fit_to_content();
-    // Handles Enter; false for every other key.
-    bool take_enter(QKeyEvent* event);
+    // Handles Enter reaching `watched`; false for every other key.
+    bool take_enter(QObject* watched, QKeyEvent* event);
 
     TipCalibrationInput window_values_;
     std::optional<TipCalibration> calibration_;
-    bool enter_down_ = false;
+    EnterKey enter_;
 
     QLabel* points_[6]{};
     QRadioButton* ring_ = nullptr;

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextEdit>
 #include <utility>
 
@@ -141,25 +140,6 @@ void KeyRepeatGuard::notice_releases_unseen() {
             state.down = false;
         }
     }
-}
-
-bool press_button_with_enter(QObject* watched, QEvent* event) {
-    const bool press = event->type() == QEvent::KeyPress;
-    auto* button = qobject_cast<QPushButton*>(watched);
-    if (!button || !(press || event->type() == QEvent::KeyRelease))
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    if (!key->isAutoRepeat()) {
-        if (press) {
-            button->setDown(true);
-        } else if (button->isDown()) {
-            button->setDown(false);
-            button->click();
-        }
-    }
-    return true;
 }
 
 void guard_against_key_repeat() {

@@ -93,10 +93,4 @@ class KeyRepeatGuard final : public QObject {
 // Installs one guard on the application, asking the window system.
 void guard_against_key_repeat();
 
-// For a window's event filter: Enter presses the focused push button as
-// Space does, down when the key goes down and clicked when it comes up, so
-// that a held key acts once, after it is let go. True when the event was
-// Enter on a push button and has been taken.
-bool press_button_with_enter(QObject* watched, QEvent* event);
-
 } // namespace varnelo

@@ -4,7 +4,6 @@
 
 #include "ui/multipoint/multi_point_dialog.h"
 
-#include "ui/common/key_repeat_guard.h"
 #include "ui/common/message_presenter.h"
 #include "ui/multipoint/point_table.h"
 #include "ui/plot/deviation_plot.h"
@@ -181,7 +180,7 @@ QLabel* MultiPointDialog::add_result_row(QFormLayout* form, const QString& capti
 bool MultiPointDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter presses the focused button as Space does, once however long it
     // is held.
-    if (press_button_with_enter(watched, event))
+    if (enter_.follow(watched, event) == EnterKey::Step::on_button)
         return true;
     return QDialog::eventFilter(watched, event);
 }

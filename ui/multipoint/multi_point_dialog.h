@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ui/common/enter_key.h"
 #include "ui/multipoint/multi_point_fit.h"
 
 #include <QDialog>
@@ -57,6 +58,7 @@ class MultiPointDialog final : public QDialog {
     WindowReadings window_;
     bool list_started_ = false;
     QString report_;
+    EnterKey enter_;
 
     QLabel* settings_ = nullptr;
     PointTable* table_ = nullptr;

@@ -256,26 +256,17 @@ void Form1::Text1_KeyUp(int index, int key) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses the focused push button, as Space does: down when the
-    // key goes down, clicked when it comes up, so that a held key acts once,
-    // after it is let go. None of the buttons is a default button.
-    if (press_button_with_enter(watched, event))
+    switch (enter_.follow(watched, event)) {
+    case EnterKey::Step::on_button:
         return true;
-    const bool press = event->type() == QEvent::KeyPress;
-    if (press || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && press) {
-            enter_pressed_in_ = watched;
-        } else if (enter && !key->isAutoRepeat()) {
-            // A release whose press went elsewhere (to a message box that
-            // the press closed) is no key press in this box.
-            const bool pressed_here = std::exchange(enter_pressed_in_, nullptr) == watched;
-            for (size_t i = 0; i < Text1.size(); ++i) {
-                if (pressed_here && watched == Text1[i])
-                    Text1_KeyUp(int(i), key->key());
-            }
+    case EnterKey::Step::released_here:
+        for (size_t i = 0; i < Text1.size(); ++i) {
+            if (watched == Text1[i])
+                Text1_KeyUp(int(i), static_cast<QKeyEvent*>(event)->key());
         }
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

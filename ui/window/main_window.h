@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/circle_calc.h"
+#include "ui/common/enter_key.h"
 #include "ui/controls/editable_list.h"
 #include "ui/controls/result_label.h"
 
@@ -151,8 +152,7 @@ class Form1 final : public QWidget {
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
     bool opening_viewer_ = false;
-    // The input box that got Enter's press, until its release.
-    const QObject* enter_pressed_in_ = nullptr;
+    EnterKey enter_;
     // Kept between openings, so that the gauge stays as the operator left it.
     TipCalibrationDialog* tip_calibration_ = nullptr;
     QAction* multi_point_action_ = nullptr;
