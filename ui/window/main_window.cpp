@@ -12,6 +12,7 @@
 #include "ui/common/japanese_font.h"
 #include "ui/common/key_repeat_guard.h"
 #include "ui/common/message_presenter.h"
+#include "ui/controls/input_box.h"
 #include "ui/controls/input_limits.h"
 #include "ui/controls/report_box.h"
 #include "ui/controls/result_label.h"
@@ -88,10 +89,9 @@ void Form1::build_controls() {
     // control, so that the report's result line fits the box.
     Text2->setTabStopDistance(8 * QFontMetricsF(Text2->font()).averageCharWidth());
     // A paste cut at the report's limit is told in words, not only by a beep.
-    connect(static_cast<ReportBox*>(Text2), &ReportBox::text_cut, this,
-            [this](qsizetype kept, qsizetype offered) {
-                messages_.show_message(report_cut_message(kept, offered));
-            });
+    connect(Text2, &ReportBox::text_cut, this, [this](qsizetype kept, qsizetype offered) {
+        messages_.show_message(report_cut_message(kept, offered));
+    });
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -113,8 +113,8 @@ template <class Control> Control* Form1::control(QStringView name) const {
 
 void Form1::bind_controls() {
     for (size_t i = 0; i < Text1.size(); ++i)
-        Text1[i] = control<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
-    Text2 = control<QPlainTextEdit>(u"Text2");
+        Text1[i] = control<InputBox>(QStringLiteral("Text1(%1)").arg(i));
+    Text2 = control<ReportBox>(u"Text2");
     Combo1 = control<EditableList>(u"Combo1");
     Combo2 = control<EditableList>(u"Combo2");
     Frame2 = control<QGroupBox>(u"Frame2");
@@ -144,7 +144,7 @@ void Form1::set_tab_order() {
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
 }
 
-void Form1::run_calculation(bool during_startup) {
+MeasurementInput Form1::read_inputs() const {
     MeasurementInput input;
     input.x1 = Text1[0]->text();
     input.y1 = Text1[1]->text();
@@ -155,7 +155,12 @@ void Form1::run_calculation(bool during_startup) {
     input.tip_diameter = Text1[6]->text();
     input.mode = Combo2->currentText();
     input.decimal_places = Combo1->currentText();
-    const bool shown = offsets_shown(Command7->text());
+    return input;
+}
+
+void Form1::run_calculation(bool during_startup) {
+    const MeasurementInput input = read_inputs();
+    const bool shown = offsets_shown_;
 
     const CalculationOutcome outcome = compute_circle(input);
     switch (outcome.kind) {
@@ -185,7 +190,7 @@ void Form1::apply_display(const ResultDisplay& display) {
     Label15[0]->set_result(display.offset_x);
     Label15[1]->set_result(display.offset_y);
     // The text box takes CR LF as one line break.
-    static_cast<ReportBox*>(Text2)->set_report(display.report);
+    Text2->set_report(display.report);
     apply_offset_visibility(display.offsets_visible);
 }
 
@@ -228,10 +233,10 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command7_Click() {
-    if (Command7->text() == offsets_hidden_caption())
-        Command7->setText(offsets_shown_caption());
-    else
-        Command7->setText(offsets_hidden_caption());
+    // Any caption but the one that offers to show them (the design's, say)
+    // means the offsets are hidden, and stay so after this press.
+    offsets_shown_ = Command7->text() == offsets_hidden_caption();
+    Command7->setText(offsets_shown_ ? offsets_shown_caption() : offsets_hidden_caption());
     paint_offset_toggle();
     run_calculation();
 }

@@ -7,6 +7,8 @@
 #include "core/circle_calc.h"
 #include "ui/common/enter_key.h"
 #include "ui/controls/editable_list.h"
+#include "ui/controls/input_box.h"
+#include "ui/controls/report_box.h"
 #include "ui/controls/result_label.h"
 
 #include <QWidget>
@@ -125,6 +127,8 @@ class Form1 final : public QWidget {
     // `during_startup`: a restored calculation that breaks the arithmetic is
     // abandoned silently rather than reported.
     void run_calculation(bool during_startup = false);
+    // The seven boxes and both lists as they read now.
+    MeasurementInput read_inputs() const;
     void apply_offset_visibility(bool shown);
     void apply_display(const ResultDisplay& display);
     void step_result_font_size(qreal step, bool allowed);
@@ -133,8 +137,8 @@ class Form1 final : public QWidget {
     void show_storage_error(const QString& what, const StorageError& error);
     void viewer_opened(const ViewerOutcome& outcome);
 
-    std::array<QLineEdit*, 7> Text1{};
-    QPlainTextEdit* Text2 = nullptr;
+    std::array<InputBox*, 7> Text1{};
+    ReportBox* Text2 = nullptr;
     EditableList* Combo1 = nullptr;
     EditableList* Combo2 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -152,6 +156,9 @@ class Form1 final : public QWidget {
     ProcessLauncher& launcher_;
     std::unique_ptr<LockedSave> saves_;
     bool opening_viewer_ = false;
+    // Whether point 3's offsets show: Command7's caption says it to the
+    // operator, and goes into the settings file as it reads.
+    bool offsets_shown_ = false;
     EnterKey enter_;
     // Kept between openings, so that the gauge stays as the operator left it.
     TipCalibrationDialog* tip_calibration_ = nullptr;

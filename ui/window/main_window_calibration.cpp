@@ -26,7 +26,7 @@ void Form1::add_tip_calibration() {
     calibrate->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     calibrate->setShortcutContext(Qt::WindowShortcut);
     addAction(calibrate);
-    static_cast<InputBox*>(Text1[6])->add_menu_action(calibrate);
+    Text1[6]->add_menu_action(calibrate);
     connect(calibrate, &QAction::triggered, this, &Form1::open_tip_calibration);
 }
 
@@ -41,16 +41,17 @@ void Form1::open_tip_calibration() {
     }
     if (tip_calibration_->isVisible())
         return;
+    const MeasurementInput window = read_inputs();
     TipCalibrationInput in;
-    in.x1 = Text1[0]->text();
-    in.y1 = Text1[1]->text();
-    in.x2 = Text1[2]->text();
-    in.y2 = Text1[3]->text();
-    in.x3 = Text1[4]->text();
-    in.y3 = Text1[5]->text();
-    in.current_tip = Text1[6]->text();
-    in.decimal_places = Combo1->currentText();
-    in.mode = Combo2->currentText();
+    in.x1 = window.x1;
+    in.y1 = window.y1;
+    in.x2 = window.x2;
+    in.y2 = window.y2;
+    in.x3 = window.x3;
+    in.y3 = window.y3;
+    in.current_tip = window.tip_diameter;
+    in.decimal_places = window.decimal_places;
+    in.mode = window.mode;
     tip_calibration_->set_window_values(in);
     // Modal to the window, without a nested event loop.
     tip_calibration_->open();

@@ -105,18 +105,21 @@ void Form1::apply_settings_line(int index, const QString& text) {
     } else if (index == settings_line::decimal_places) {
         Combo1->set_text(text);
     } else if (index == settings_line::offset_caption) {
-        if (text.left(7) == QStringLiteral("新x3y3座標"))
+        if (text.left(7) == QStringLiteral("新x3y3座標")) {
             Command7->setText(text);
+            offsets_shown_ = offsets_shown(text);
+        }
     }
 }
 
 void Form1::Command2_Click() {
+    const MeasurementInput input = read_inputs();
     SettingsValues values;
-    for (size_t i = 0; i < Text1.size(); ++i)
-        values.inputs[i] = Text1[i]->text();
-    values.mode = Combo2->currentText();
+    values.inputs = {input.x1, input.y1, input.x2,          input.y2,
+                     input.x3, input.y3, input.tip_diameter};
+    values.mode = input.mode;
     values.font_size = float(Label5->chosen_point_size());
-    values.decimal_places = Combo1->currentText();
+    values.decimal_places = input.decimal_places;
     values.offset_caption = Command7->text();
     StoredFiles& stored = stored_;
     saves_->run([&stored, values](const CopyProgress&) { return stored.write_settings(values); },

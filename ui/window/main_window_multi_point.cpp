@@ -23,10 +23,8 @@ void Form1::add_multi_point() {
     multi_point_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     multi_point_action_->setShortcutContext(Qt::WindowShortcut);
     addAction(multi_point_action_);
-    for (size_t i = 0; i < 6; ++i) {
-        if (auto* box = qobject_cast<InputBox*>(Text1[i]))
-            box->add_menu_action(multi_point_action_);
-    }
+    for (size_t i = 0; i < 6; ++i)
+        Text1[i]->add_menu_action(multi_point_action_);
     connect(multi_point_action_, &QAction::triggered, this, &Form1::open_multi_point);
 }
 
@@ -38,12 +36,12 @@ void Form1::open_multi_point() {
     if (!multi_point_)
         multi_point_ = new MultiPointDialog(
             messages_, [this](const QString& report) { save_record(report); }, this);
+    const MeasurementInput window = read_inputs();
     WindowReadings readings;
-    for (size_t i = 0; i < readings.points.size(); ++i)
-        readings.points[i] = Text1[i]->text();
-    readings.tip_diameter = Text1[6]->text();
-    readings.mode = Combo2->currentText();
-    readings.decimal_places = Combo1->currentText();
+    readings.points = {window.x1, window.y1, window.x2, window.y2, window.x3, window.y3};
+    readings.tip_diameter = window.tip_diameter;
+    readings.mode = window.mode;
+    readings.decimal_places = window.decimal_places;
     multi_point_->open_for(readings);
 }
 
