@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/circle_fit_zone.h"
 #include "core/point_list.h"
 
 #include <QString>
@@ -15,19 +16,6 @@ namespace varnelo {
 
 struct FittedCircle {
     double cx = 0, cy = 0, r = 0;
-};
-
-// Two concentric circles that enclose every point with the least radial
-// separation.
-struct MinimumZone {
-    double cx = 0, cy = 0, r_inner = 0, r_outer = 0;
-    double separation() const { return r_outer - r_inner; }
-    // True when the points lie within a straight band no wider than their
-    // least-squares roundness: centres ever further out do as well as any
-    // (their circles approach that band), so the zone is then the narrowest
-    // one whose centre lies within one least-squares radius of the
-    // least-squares centre.
-    bool unbounded_search = false;
 };
 
 // The fit of a circle to the traced points (the path of the tip's centre;

@@ -4,11 +4,24 @@
 
 #pragma once
 
-#include "core/circle_fit.h"
+#include "core/point_list.h"
 
 #include <vector>
 
 namespace varnelo {
+
+// Two concentric circles that enclose every point with the least radial
+// separation.
+struct MinimumZone {
+    double cx = 0, cy = 0, r_inner = 0, r_outer = 0;
+    double separation() const { return r_outer - r_inner; }
+    // True when the points lie within a straight band no wider than their
+    // least-squares roundness: centres ever further out do as well as any
+    // (their circles approach that band), so the zone is then the narrowest
+    // one whose centre lies within one least-squares radius of the
+    // least-squares centre.
+    bool unbounded_search = false;
+};
 
 // The exact minimum-zone pair of circles of at least three points that are
 // not all on one line and no two alike. `start` is a centre to search around
