@@ -6,6 +6,7 @@
 
 #include "ui/common/enter_key.h"
 #include "ui/multipoint/multi_point_fit.h"
+#include "ui/multipoint/point_table.h"
 
 #include <QDialog>
 #include <functional>

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/message.h"
-#include "ui/multipoint/point_table.h"
 #include "ui/plot/deviation_plot_scene.h"
 
 #include <QStringList>
@@ -13,6 +12,12 @@
 #include <optional>
 
 namespace varnelo {
+
+// One row of the point table: X and Y as typed.
+struct PointRowText {
+    QString x, y;
+    bool operator==(const PointRowText&) const = default;
+};
 
 // The window's texts a multi-point calculation goes by: its three points,
 // the tip diameter, the measurement mode and the decimal places.

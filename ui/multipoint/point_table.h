@@ -4,17 +4,13 @@
 
 #pragma once
 
+#include "ui/multi_point_fit.h"
+
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
 
 namespace varnelo {
-
-// One row of the point table: X and Y as typed.
-struct PointRowText {
-    QString x, y;
-    bool operator==(const PointRowText&) const = default;
-};
 
 // What to do with a list pasted into a table that holds points already.
 enum class PasteChoice { replace, append, cancel };
