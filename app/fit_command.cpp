@@ -5,7 +5,7 @@
 #include "app/fit_command.h"
 
 #include "core/circle_calc.h"
-#include "core/fit_report.h"
+#include "core/fit_points.h"
 #include "core/numeric_text.h"
 #include "platform/file_error_reason.h"
 #include "platform/standard_output.h"
@@ -271,8 +271,10 @@ double number_of(const QString& text) {
     return parse_numeric_text(text).value_or(0);
 }
 
-QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequest& request,
-                        const std::vector<int>& lines, const QStringList& warnings) {
+QJsonObject json_report(const FitOutcome& outcome, const FitRequest& request,
+                        const std::vector<int>& lines) {
+    const CircleFit& fit = outcome.fit;
+    const FitFigures& f = outcome.figures;
     QJsonArray points;
     for (std::size_t i = 0; i < f.deviations.size(); ++i) {
         points.append(QJsonObject{{QStringLiteral("line"), lines[i]},
@@ -307,7 +309,8 @@ QJsonObject json_report(const CircleFit& fit, const FitFigures& f, const FitRequ
         {QStringLiteral("short_arc"), fit.short_arc},
         {QStringLiteral("worst_point"),
          fit.worst_point >= 0 ? QJsonValue(fit.worst_point + 1) : QJsonValue()},
-        {QStringLiteral("warnings"), QJsonArray::fromStringList(warnings)},
+        {QStringLiteral("warnings"),
+         QJsonArray::fromStringList(fit_warning_texts(outcome.warnings))},
     };
     if (request.points)
         report.insert(QStringLiteral("points"), points);
@@ -367,23 +370,17 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
         return refuse(unreadable_rows_message(points.unreadable, points.unreadable_count));
     if (points.decimal_commas_read)
         write_standard_error(QStringLiteral("varnelo: ") + decimal_commas_note() + u'\n');
-    const auto result = fit_circle(points.points);
-    if (const auto* refusal = std::get_if<FitRefusal>(&result))
-        return refuse(refusal_message(*refusal, points.lines));
-    const CircleFit& fit = std::get<CircleFit>(result);
-    const auto figures = fit_figures(fit, points.points, request.options, request.points);
-    if (const auto* message = std::get_if<ValidationMessage>(&figures))
-        return refuse(message->prompt);
-    const FitFigures& f = std::get<FitFigures>(figures);
-    const QStringList lines = fit_report_lines(fit, f, request.options);
+    const FitOutcome outcome =
+        fit_points(points.points, request.options, points.lines, request.points);
+    if (outcome.refusal)
+        return refuse(outcome.refusal->prompt);
 
     QString out;
     if (request.json) {
-        const QJsonObject report =
-            json_report(fit, f, request, points.lines, lines.filter(QStringLiteral("注意: ")));
+        const QJsonObject report = json_report(outcome, request, points.lines);
         out = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
     } else {
-        out = lines.join(u'\n') + u'\n';
+        out = outcome.report_lines.join(u'\n') + u'\n';
     }
     return write_standard_output(out) ? 0 : 1;
 }

@@ -55,6 +55,13 @@ ValidationMessage no_diameter_error(const QString& diameter, const QString& trac
             QStringLiteral("直径が 0 以下です"), MessageIcon::warning};
 }
 
+// The arc covered in whole degrees; a warning for less than 90° never
+// reads 90°.
+double shown_arc_degrees(const CircleFit& fit) {
+    const double arc = std::round(fit.arc_degrees);
+    return fit.short_arc ? std::min(arc, short_arc_degrees - 1) : arc;
+}
+
 } // namespace
 
 QString roundness_not_measurable_text() {
@@ -139,9 +146,7 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         : roundness_not_measurable_text();
     f.zone_centre_x = text(fit.minimum_zone.cx);
     f.zone_centre_y = text(fit.minimum_zone.cy);
-    // Whole degrees; a warning for less than 90° never reads 90°.
-    const double arc = std::round(fit.arc_degrees);
-    f.arc_degrees = number_text(fit.short_arc ? std::min(arc, short_arc_degrees - 1) : arc);
+    f.arc_degrees = number_text(shown_arc_degrees(fit));
     f.point_count = points.size();
     const auto worst = std::size_t(fit.worst_point);
     if (fit.worst_point >= 0 && worst < points.size() && worst < fit.deviations.size()) {
@@ -159,6 +164,40 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
     return f;
 }
 
+std::vector<FitWarning> fit_warnings(const CircleFit& fit) {
+    std::vector<FitWarning> warnings;
+    if (!fit.roundness_measurable)
+        warnings.push_back({FitWarning::Kind::roundness_not_measurable});
+    if (fit.short_arc)
+        warnings.push_back({FitWarning::Kind::short_arc, int(shown_arc_degrees(fit))});
+    if (fit.minimum_zone.unbounded_search)
+        warnings.push_back({FitWarning::Kind::zone_centre_near_line});
+    return warnings;
+}
+
+QString fit_warning_text(const FitWarning& warning) {
+    switch (warning.kind) {
+    case FitWarning::Kind::roundness_not_measurable:
+        return QStringLiteral("注意: 3点を通る円はどの点からも離れないため、真円度は"
+                              "求められません。真円度には4点以上を測ってください。");
+    case FitWarning::Kind::short_arc:
+        return QStringLiteral("注意: 測定点は円周の %1° しか覆っていません。"
+                              "直径の精度は低くなります。")
+            .arg(warning.arc_degrees);
+    case FitWarning::Kind::zone_centre_near_line:
+        return QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
+                              "最小二乗円の中心から半径以内で求めました。");
+    }
+    return QString();
+}
+
+QStringList fit_warning_texts(const std::vector<FitWarning>& warnings) {
+    QStringList texts;
+    for (const FitWarning& warning : warnings)
+        texts << fit_warning_text(warning);
+    return texts;
+}
+
 QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const FitOptions& options) {
     QStringList lines;
     lines << options.mode + QStringLiteral("ﾃﾞｰﾀー  多点測定")
@@ -170,20 +209,8 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
                  .arg(f.roundness_least_squares)
           << QStringLiteral("真円度(最小領域円):%1\t接触子中心の軌跡について")
                  .arg(f.roundness_minimum_zone)
-          << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y);
-    if (!fit.roundness_measurable) {
-        lines << QStringLiteral("注意: 3点を通る円はどの点からも離れないため、真円度は"
-                                "求められません。真円度には4点以上を測ってください。");
-    }
-    if (fit.short_arc) {
-        lines << QStringLiteral("注意: 測定点は円周の %1° しか覆っていません。"
-                                "直径の精度は低くなります。")
-                     .arg(f.arc_degrees);
-    }
-    if (fit.minimum_zone.unbounded_search) {
-        lines << QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
-                                "最小二乗円の中心から半径以内で求めました。");
-    }
+          << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y)
+          << fit_warning_texts(fit_warnings(fit));
     if (f.deviations.size() != f.point_count) {
         if (fit.worst_point >= 0) {
             lines << QStringLiteral("最大偏差\t点%1\tx:%2\ty:%3\t偏差:%4")

@@ -71,10 +71,40 @@ std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
                                                         const FitOptions& options,
                                                         bool per_point = true);
 
+// Something about a fit that the operator should weigh before trusting its
+// figures.
+struct FitWarning {
+    enum class Kind {
+        // Three points: their circle passes through each, so they measure
+        // no roundness.
+        roundness_not_measurable,
+        // The points cover less than short_arc_degrees of the circle: the
+        // diameter is poorly determined.
+        short_arc,
+        // The points lie nearly on one line: the minimum-zone centre was
+        // searched for within one least-squares radius of the least-squares
+        // centre only (MinimumZone::unbounded_search).
+        zone_centre_near_line,
+    };
+    Kind kind = Kind::short_arc;
+    // short_arc: the whole degrees covered, as the figures give them
+    // (FitFigures::arc_degrees); 0 for the others.
+    int arc_degrees = 0;
+
+    friend bool operator==(const FitWarning&, const FitWarning&) = default;
+};
+
+// The warnings a fit calls for, in the order the report gives them.
+std::vector<FitWarning> fit_warnings(const CircleFit& fit);
+
+// A warning as the report and the dialog word it, "注意: " first.
+QString fit_warning_text(const FitWarning& warning);
+QStringList fit_warning_texts(const std::vector<FitWarning>& warnings);
+
 // The report, in Japanese, one text a line: the mode, the number of points,
 // the tip, the centre and diameter, both roundness figures (saying they are
-// of the traced profile), the minimum-zone centre, the short-arc warning when
-// it applies, then each point, numbered from 1, with its deviation (the
+// of the traced profile), the minimum-zone centre, the fit's warnings
+// (fit_warnings()), then each point, numbered from 1, with its deviation (the
 // worst marked) when the figures hold them, else the worst point alone.
 QStringList fit_report_lines(const CircleFit& fit, const FitFigures& figures,
                              const FitOptions& options);

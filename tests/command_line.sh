@@ -150,6 +150,12 @@ if command -v python3 >/dev/null; then
   run_fit /dev/null --fit "$fit_dir/three.txt" --json
   python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["roundness_least_squares"] is None and d["roundness_minimum_zone"] is None and d["worst_point"] is None and d["diameter"] == 26, d' \
     <<<"$out" || fail "--json, three points: $out"
+  # The report's warnings, word for word; none for four points round the circle.
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["warnings"] == ["注意: 3点を通る円はどの点からも離れないため、真円度は求められません。真円度には4点以上を測ってください。"], d["warnings"]' \
+    <<<"$out" || fail "--json, three points: the warnings: $out"
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["warnings"] == [], d["warnings"]' \
+    <<<"$out" || fail "--json, four points: warnings: $out"
 fi
 
 # A file larger than the 4 MiB pieces --fit reads a file in, with CR LF

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/circle_calc.h"
+#include "core/fit_points.h"
 #include "core/fit_report.h"
 #include "core/numeric_text.h"
 
@@ -24,7 +25,32 @@ CircleFit fit_of(const std::vector<ProbedPoint>& points) {
     return std::get<CircleFit>(fit_circle(points));
 }
 
+using Warnings = std::vector<FitWarning>;
+using Kind = FitWarning::Kind;
+
 } // namespace
+
+namespace varnelo {
+// How QCOMPARE shows warnings that differ.
+char* toString(const Warnings& warnings) {
+    QStringList shown;
+    for (const FitWarning& w : warnings) {
+        switch (w.kind) {
+        case Kind::roundness_not_measurable:
+            shown << QStringLiteral("roundness_not_measurable");
+            break;
+        case Kind::short_arc:
+            shown << QStringLiteral("short_arc %1°").arg(w.arc_degrees);
+            break;
+        case Kind::zone_centre_near_line:
+            shown << QStringLiteral("zone_centre_near_line");
+            break;
+        }
+    }
+    return qstrdup(
+        qPrintable(QLatin1Char('{') + shown.join(QStringLiteral(", ")) + QLatin1Char('}')));
+}
+} // namespace varnelo
 
 class FitReportTest : public QObject {
     Q_OBJECT
@@ -213,6 +239,76 @@ class FitReportTest : public QObject {
             fit_report_lines(fit, std::get<FitFigures>(fit_figures(fit, points, options)), options);
         const QStringList warnings = lines.filter(QStringLiteral("注意: 測定点は円周"));
         QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+
+    // What the operator is warned of, as data, and the report's lines that
+    // word it, after the minimum-zone centre.
+    void warnings_data() {
+        QTest::addColumn<std::vector<ProbedPoint>>("points");
+        QTest::addColumn<Warnings>("warnings");
+        QTest::addColumn<QStringList>("lines");
+        const QString three_points =
+            QStringLiteral("注意: 3点を通る円はどの点からも離れないため、真円度は求められません。"
+                           "真円度には4点以上を測ってください。");
+        const QString twenty_degrees = QStringLiteral(
+            "注意: 測定点は円周の 20° しか覆っていません。直径の精度は低くなります。");
+        // 0°, 5°, 10° and 20° on a circle of 10 about the origin: 340° not
+        // reached, 20° covered.
+        QTest::newRow("a 20 degree arc")
+            << std::vector<ProbedPoint>{{10, 0},
+                                        {9.961946981, 0.871557427},
+                                        {9.848077530, 1.736481777},
+                                        {9.396926208, 3.420201433}}
+            << Warnings{{Kind::short_arc, 20}} << QStringList{twenty_degrees};
+        // 0°, 30°, 60° and 89.6°: less than 90°, which whole degrees would
+        // round up to.
+        QTest::newRow("89.6 degrees are short of 90")
+            << std::vector<ProbedPoint>{{10, 0},
+                                        {8.660254038, 5},
+                                        {5, 8.660254038},
+                                        {0.069812603, 9.999756307}}
+            << Warnings{{Kind::short_arc, 89}}
+            << QStringList{QStringLiteral(
+                   "注意: 測定点は円周の 89° しか覆っていません。直径の精度は低くなります。")};
+        // Half the circle: no short arc.
+        QTest::newRow("three points")
+            << std::vector<ProbedPoint>{{10, 0}, {0, 10}, {-10, 0}}
+            << Warnings{{Kind::roundness_not_measurable}} << QStringList{three_points};
+        QTest::newRow("three points on a 20 degree arc, in the report's order")
+            << std::vector<ProbedPoint>{{10, 0},
+                                        {9.848077530, 1.736481777},
+                                        {9.396926208, 3.420201433}}
+            << Warnings{{Kind::roundness_not_measurable}, {Kind::short_arc, 20}}
+            << QStringList{three_points, twenty_degrees};
+        // Seven points along a line, every other one 0.001 off it: a
+        // straight band 0.001 wide, which no circle betters (its curve
+        // cannot zigzag). The least-squares circle bends by no more than the
+        // band over the 6 between the ends, else the line would fit better,
+        // so its radius is at least 6² / (8 × 0.001) = 4500 and it covers
+        // at most 6 / 4500 rad, 0.08°: 0 whole degrees.
+        QTest::newRow("points along a line")
+            << std::vector<ProbedPoint>{{0, 0}, {1, 0.001}, {2, 0}, {3, 0.001},
+                                        {4, 0}, {5, 0.001}, {6, 0}}
+            << Warnings{{Kind::short_arc, 0}, {Kind::zone_centre_near_line}}
+            << QStringList{QStringLiteral("注意: 測定点は円周の 0° しか覆っていません。"
+                                          "直径の精度は低くなります。"),
+                           QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の"
+                                          "中心は最小二乗円の中心から半径以内で求めました。")};
+        QTest::newRow("four points round the circle") << four_points << Warnings{} << QStringList{};
+    }
+    void warnings() {
+        QFETCH(std::vector<ProbedPoint>, points);
+        QFETCH(Warnings, warnings);
+        QFETCH(QStringList, lines);
+        const FitOutcome outcome =
+            fit_points(points, {bore, QStringLiteral("6"), QStringLiteral("3")});
+        QVERIFY(!outcome.refusal);
+        QCOMPARE(outcome.warnings, warnings);
+        QCOMPARE(fit_warning_texts(outcome.warnings), lines);
+        // After the seven lines of figures, and the points straight after.
+        QCOMPARE(outcome.report_lines.mid(7, lines.size()), lines);
+        QVERIFY2(outcome.report_lines.value(7 + lines.size()).startsWith(QStringLiteral("点1\t")),
+                 qPrintable(outcome.report_lines.join(u'\n')));
     }
 };
 

@@ -4,8 +4,7 @@
 
 #include "ui/multipoint/multi_point_fit.h"
 
-#include "core/circle_fit.h"
-#include "core/fit_report.h"
+#include "core/fit_points.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
 
@@ -67,22 +66,6 @@ ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
             MessageIcon::warning};
 }
 
-// A title that says what is wrong; the window's own titles are
-// its three-point calculation's.
-QString refusal_title(FitRefusal::Kind kind) {
-    switch (kind) {
-    case FitRefusal::Kind::too_few:
-        return QStringLiteral("点が足りません");
-    case FitRefusal::Kind::coincident:
-        return QStringLiteral("同じ位置の点があります");
-    case FitRefusal::Kind::collinear:
-        return QStringLiteral("点が一直線上にあります");
-    case FitRefusal::Kind::too_large:
-        return QStringLiteral("値が大きすぎます");
-    }
-    return QStringLiteral("計算できません");
-}
-
 } // namespace
 
 QList<PointRowText> window_point_rows(const WindowReadings& window) {
@@ -111,21 +94,14 @@ FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& windo
         display.refusal = unreadable_rows_refusal(typed.unreadable);
         return display;
     }
-    const auto fitted = fit_circle(typed.points);
-    if (const auto* refusal = std::get_if<FitRefusal>(&fitted)) {
-        display.refusal = ValidationMessage{refusal_message(*refusal, typed.rows),
-                                            refusal_title(refusal->kind), MessageIcon::warning};
-        return display;
-    }
-    const CircleFit& fit = std::get<CircleFit>(fitted);
     const FitOptions options{window.mode, window.tip_diameter, window.decimal_places};
-    const auto figured = fit_figures(fit, typed.points, options);
-    if (const auto* problem = std::get_if<ValidationMessage>(&figured)) {
-        display.refusal = *problem;
+    const FitOutcome outcome = fit_points(typed.points, options, typed.rows);
+    if (outcome.refusal) {
+        display.refusal = outcome.refusal;
         return display;
     }
-    const FitFigures& figures = std::get<FitFigures>(figured);
-    const QStringList lines = fit_report_lines(fit, figures, options);
+    const CircleFit& fit = outcome.fit;
+    const FitFigures& figures = outcome.figures;
 
     display.point_count = QString::number(typed.points.size());
     display.centre_x = figures.centre_x;
@@ -142,14 +118,9 @@ FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& windo
     display.arc = !fit.short_arc && widest_gap <= 1.25 * even_spacing
                       ? QStringLiteral("全周") + gap
                       : figures.arc_degrees + u'°' + gap;
-    // The report's warnings, word for word.
-    QStringList warnings;
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("注意:")))
-            warnings << line;
-    }
-    display.warning = warnings.join(u'\n');
-    display.report = fit_report_text(lines);
+    // Worded as the report words them.
+    display.warning = fit_warning_texts(outcome.warnings).join(u'\n');
+    display.report = fit_report_text(outcome.report_lines);
     display.profile = profile_of(fit, typed.points);
     const auto worst = std::size_t(fit.worst_point);
     if (worst < typed.points.size()) {
