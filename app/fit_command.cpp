@@ -35,7 +35,7 @@ struct FitRequest {
     // Each point with its deviation; without it, the worst point alone.
     bool points = false;
     // The window's defaults for a first start.
-    FitOptions options{inner_diameter_mode(), QStringLiteral("6"), QStringLiteral("3"),
+    FitOptions options{inner_diameter_mode(), default_tip_diameter(), default_decimal_places(),
                        QStringLiteral("--tip の値"), QStringLiteral("--places の値")};
 };
 
@@ -386,24 +386,25 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
 }
 
 QString fit_help_text(bool japanese) {
-    if (japanese)
-        return QStringLiteral(
-            "  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
-            "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
-            "  --json       --fit の結果を JSON で表示します\n"
-            "  --points     各点とその偏差も表示します（ないときは最大偏差の点だけ）\n"
-            "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
-            "  --tip D      接触子の直径（既定 6）\n"
-            "  --places N   小数桁数（既定 3）\n");
-    return QStringLiteral(
+    const QString japanese_text =
+        QStringLiteral("  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
+                       "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
+                       "  --json       --fit の結果を JSON で表示します\n"
+                       "  --points     各点とその偏差も表示します（ないときは最大偏差の点だけ）\n"
+                       "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
+                       "  --tip D      接触子の直径（既定 %1）\n"
+                       "  --places N   小数桁数（既定 %2）\n");
+    const QString english_text = QStringLiteral(
         "  --fit FILE   fit a circle to the points in FILE (- for standard input) and\n"
         "               print the centre, the diameter, the roundness (least-squares\n"
         "               and minimum-zone) and each point's deviation\n"
         "  --json       print the --fit result as JSON\n"
         "  --points     list every point with its deviation (else the worst one only)\n"
         "  --mode M     bore (内径計測, the default) or shaft (外径計測)\n"
-        "  --tip D      diameter of the contact tip (default 6)\n"
-        "  --places N   decimal places (default 3)\n");
+        "  --tip D      diameter of the contact tip (default %1)\n"
+        "  --places N   decimal places (default %2)\n");
+    return (japanese ? japanese_text : english_text)
+        .arg(default_tip_diameter(), default_decimal_places());
 }
 
 } // namespace varnelo

@@ -91,6 +91,18 @@ inline const QString& outer_diameter_mode() {
     return mode;
 }
 
+// The tip diameter and the decimal places of a first start, in
+// inner_diameter_mode(): the settings file written then holds them, and
+// --fit takes them when not told otherwise.
+inline const QString& default_tip_diameter() {
+    static const QString tip = QStringLiteral("6");
+    return tip;
+}
+inline const QString& default_decimal_places() {
+    static const QString places = QStringLiteral("3");
+    return places;
+}
+
 // The message for a mode text that is neither of the two; none for those.
 std::optional<ValidationMessage> unknown_mode_message(const QString& mode);
 

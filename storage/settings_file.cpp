@@ -88,8 +88,8 @@ QString settings_path(const QString& dir) {
 
 QByteArray default_settings_content() {
     return encode_lines({QString(), QString(), QString(), QString(), QString(), QString(),
-                         QStringLiteral("6"), inner_diameter_mode(), QStringLiteral("36"),
-                         QStringLiteral("3"), offsets_hidden_caption(), description_default,
+                         default_tip_diameter(), inner_diameter_mode(), QStringLiteral("36"),
+                         default_decimal_places(), offsets_hidden_caption(), description_default,
                          start_note});
 }
 
