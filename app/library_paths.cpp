@@ -36,20 +36,6 @@ QString installed_plugins() {
     return QFileInfo::exists(path) ? QDir(path).canonicalPath() : path;
 }
 
-#ifndef Q_OS_WIN
-// Where the program is not known, a name below the root that Qt finds
-// nothing at, or the root itself: either way the folder Qt takes for the
-// program's is the root, the working directory of the detour.
-QByteArray program_name_for_qt(const char* given) {
-    const QByteArray file = program_file_native();
-    if (!file.isEmpty())
-        return file;
-    QByteArray name(given ? given : "");
-    name = name.mid(name.lastIndexOf('/') + 1);
-    return "/" + (name.isEmpty() ? QByteArray("varnelo") : name);
-}
-#endif
-
 } // namespace
 
 RestrictedLibraryPaths::RestrictedLibraryPaths(int argc, char** argv) {
@@ -63,13 +49,10 @@ RestrictedLibraryPaths::RestrictedLibraryPaths(int argc, char** argv) {
     argc_ = argc;
     argv_.assign(argv, argv + argc);
     argv_.push_back(nullptr);
-#ifndef Q_OS_WIN
-    // Windows Qt finds the program file by itself; elsewhere it reads the
-    // first argument where /proc does not tell.
+    // The program as Qt is to find it, not as it was started.
     program_name_ = program_name_for_qt(argc > 0 ? argv[0] : nullptr);
-    if (argc_ > 0)
+    if (argc_ > 0 && !program_name_.isEmpty())
         argv_[0] = program_name_.data();
-#endif
     // Known before the application object: "." (the program's folder, or
     // the root) and the installed plugins; kept: `paths_`. No variable names
     // a folder meanwhile, and the working directory stays the detour's

@@ -21,6 +21,16 @@ QByteArray program_file_native();
 // form (a name that is not valid in the system's file name encoding).
 QString executable_directory();
 
+// The first argument to build the Qt application object with in place of
+// `given` (the program's own, or null), so that Qt never takes the program's
+// folder from how the program was named. Empty where Qt finds the program
+// file by itself (Windows): `given` stands. Elsewhere Qt reads the first
+// argument where /proc does not tell: the program file
+// (program_file_native()) is named, or where that is not known a name below
+// the root that Qt finds nothing at, or the root itself; either way the
+// folder Qt then takes for the program's is the root.
+QByteArray program_name_for_qt(const char* given);
+
 // Whether `dir` lies among the system's own files, where an installed copy's
 // program file is: no place for one user's settings, whoever runs it.
 bool is_system_directory(const QString& dir);

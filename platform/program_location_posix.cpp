@@ -65,6 +65,15 @@ QByteArray program_file_native() {
     return linked.isEmpty() ? from_exec_name() : linked;
 }
 
+QByteArray program_name_for_qt(const char* given) {
+    const QByteArray file = program_file_native();
+    if (!file.isEmpty())
+        return file;
+    QByteArray name(given ? given : "");
+    name = name.mid(name.lastIndexOf('/') + 1);
+    return "/" + (name.isEmpty() ? QByteArray("varnelo") : name);
+}
+
 QString executable_directory() {
     const QByteArray file = program_file_native();
     if (file.isEmpty())

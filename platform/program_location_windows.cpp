@@ -33,6 +33,11 @@ QByteArray program_file_native() {
     return program_file().toUtf8();
 }
 
+QByteArray program_name_for_qt(const char*) {
+    // Qt asks GetModuleFileNameW, as program_file() does.
+    return {};
+}
+
 QString executable_directory() {
     const QString program = program_file();
     const qsizetype slash = program.lastIndexOf(u'/');
