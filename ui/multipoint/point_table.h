@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "ui/multi_point_fit.h"
+#include "ui/multipoint/multi_point_fit.h"
 
 #include <QStringList>
 #include <QTableWidget>
