@@ -37,13 +37,7 @@ TipCalibrationOutcome refused(Refused input, const QString& prompt) {
 // and give the same circle. With no tip and a bore, the command's diameter
 // is the traced one: t + 0 is t exactly.
 std::variant<double, ValidationMessage> traced_diameter(const TipCalibrationInput& in) {
-    MeasurementInput measured;
-    measured.x1 = in.x1;
-    measured.y1 = in.y1;
-    measured.x2 = in.x2;
-    measured.y2 = in.y2;
-    measured.x3 = in.x3;
-    measured.y3 = in.y3;
+    MeasurementInput measured = in.window;
     measured.tip_diameter = QStringLiteral("0");
     measured.mode = inner_diameter_mode();
     const CalculationOutcome outcome = compute_circle(measured);
@@ -100,7 +94,7 @@ TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
 
     // The tip box gets one place more than the results show, so that its
     // rounding does not add to theirs.
-    const auto places = parse_numeric_text(in.decimal_places);
+    const auto places = parse_numeric_text(in.window.decimal_places);
     const PlacesRounder round(places ? *places + 1 : 0);
     // Only the whole numbers 0 to 9 the window's list offers: 1.5 places
     // would put a tip rounded to 2.5 places into the box.
@@ -109,7 +103,7 @@ TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
         return refused(Refused::decimal_places,
                        QStringLiteral("小数桁数「%1」では校正結果を丸められません。\n"
                                       "小数桁数を 0 から 9 の範囲で選んでください。")
-                           .arg(in.decimal_places));
+                           .arg(in.window.decimal_places));
     }
 
     TipCalibration c;
@@ -144,7 +138,7 @@ TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
                            .arg(c.effective_tip_text, in.gauge_diameter));
     }
 
-    c.current_tip = parse_numeric_text(in.current_tip);
+    c.current_tip = parse_numeric_text(in.window.tip_diameter);
     if (c.current_tip) {
         c.difference = round(c.effective_tip - *c.current_tip);
         if (!std::isfinite(*c.difference))
@@ -152,7 +146,7 @@ TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
         else
             c.difference_text = number_text(*c.difference);
     }
-    c.caution = caution_for(c, in.current_tip);
+    c.caution = caution_for(c, in.window.tip_diameter);
 
     TipCalibrationOutcome outcome;
     outcome.calibration = std::move(c);
@@ -169,7 +163,7 @@ TipCalibrationOutcome calibrate_tip(const TipCalibrationInput& in) {
         outcome.traced_text = outcome.calibration->traced_text;
     } else if (outcome.refused == Refused::gauge_diameter || outcome.refused == Refused::result) {
         const auto traced = traced_diameter(in);
-        const auto places = parse_numeric_text(in.decimal_places);
+        const auto places = parse_numeric_text(in.window.decimal_places);
         const PlacesRounder round(places ? *places + 1 : 0);
         if (std::holds_alternative<double>(traced) && places && round.usable() &&
             std::isfinite(round(std::get<double>(traced))))
@@ -186,11 +180,11 @@ QString calibration_report(const TipCalibrationInput& in, const TipCalibration& 
     // clang-format off
     return QStringView(u"接触子直径校正ﾃﾞｰﾀー")
         % u"\r\nゲージ  " % gauge_name(in.gauge) % u"\t    径:" % in.gauge_diameter
-        % u"\r\n計測値  x1:" % in.x1 % u"\t    y1:" % in.y1
-        % u"\r\n計測値  x2:" % in.x2 % u"\t    y2:" % in.y2
-        % u"\r\n計測値  x3:" % in.x3 % u"\t    y3:" % in.y3
+        % u"\r\n計測値  x1:" % in.window.x1 % u"\t    y1:" % in.window.y1
+        % u"\r\n計測値  x2:" % in.window.x2 % u"\t    y2:" % in.window.y2
+        % u"\r\n計測値  x3:" % in.window.x3 % u"\t    y3:" % in.window.y3
         % u"\r\n校正結果\t軌跡径:" % c.traced_text % u"\t有効接触子直径:" % c.effective_tip_text
-        % u"\r\n校正前の接触子直径:" % in.current_tip;
+        % u"\r\n校正前の接触子直径:" % in.window.tip_diameter;
     // clang-format on
 }
 

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/circle_calc.h"
+
 #include "core/message.h"
 
 #include <QString>
@@ -22,14 +24,13 @@ enum class GaugeKind {
 // The texts a tip calibration reads, as typed: the window's three points
 // (probed on the gauge), its tip diameter and decimal places, and the gauge.
 struct TipCalibrationInput {
-    QString x1, y1, x2, y2, x3, y3;
-    QString current_tip;
-    QString decimal_places;
+    // The window's boxes as they read: the points the tip touched the gauge
+    // at, the tip diameter to be calibrated, the decimal places, and the
+    // measurement mode, which applying switches to the one of the gauge
+    // (calibration_mode).
+    MeasurementInput window;
     GaugeKind gauge = GaugeKind::ring;
     QString gauge_diameter;
-    // The window's measurement mode, which applying switches to the one of
-    // the gauge (calibration_mode).
-    QString mode;
 };
 
 // The measurement mode in which the window shows the gauge's own diameter

@@ -25,8 +25,11 @@ const Points traced_14{"-7", "0", "7", "0", "0", "7"};
 TipCalibrationInput calibration(const Points& p, GaugeKind gauge, const QString& gauge_diameter,
                                 const QString& current_tip = QStringLiteral("6"),
                                 const QString& places = QStringLiteral("3")) {
-    return {p.x1,        p.y1,   p.x2,  p.y2,           p.x3,     p.y3,
-            current_tip, places, gauge, gauge_diameter, QString()};
+    TipCalibrationInput in;
+    in.window = {p.x1, p.y1, p.x2, p.y2, p.x3, p.y3, current_tip, QString(), places};
+    in.gauge = gauge;
+    in.gauge_diameter = gauge_diameter;
+    return in;
 }
 
 } // namespace

@@ -183,11 +183,12 @@ void TipCalibrationDialog::build() {
 
 void TipCalibrationDialog::set_window_values(const TipCalibrationInput& from_window) {
     window_values_ = from_window;
-    const QString* texts[] = {&from_window.x1, &from_window.y1, &from_window.x2,
-                              &from_window.y2, &from_window.x3, &from_window.y3};
+    const MeasurementInput& window = from_window.window;
+    const QString* texts[] = {&window.x1, &window.y1, &window.x2,
+                              &window.y2, &window.x3, &window.y3};
     for (int i = 0; i < 6; ++i)
         show_value(points_[i], *texts[i]);
-    show_value(current_tip_, from_window.current_tip);
+    show_value(current_tip_, window.tip_diameter);
     keep_record_->setChecked(false);
     enter_.forget();
     recalculate();
@@ -230,7 +231,7 @@ void TipCalibrationDialog::recalculate() {
         // larger: the mode follows the gauge, and the dialog says so.
         const QString mode = calibration_mode(input().gauge);
         const QString apply_text =
-            window_values_.mode == mode
+            window_values_.window.mode == mode
                 ? QStringLiteral("「適用」で、有効接触子直径を接触子直径の欄に入れて"
                                  "計算し直します。")
                 : QStringLiteral("「適用」で、有効接触子直径を接触子直径の欄に入れ、"

@@ -185,7 +185,7 @@ bool MultiPointDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void MultiPointDialog::open_for(const WindowReadings& window) {
+void MultiPointDialog::open_for(const MeasurementInput& window) {
     window_ = window;
     settings_->setText(QStringLiteral("測定モード: %1　接触子直径: %2　小数桁数: %3")
                            .arg(window.mode, window.tip_diameter, window.decimal_places));

@@ -39,7 +39,7 @@ class MultiPointDialog final : public QDialog {
 
     // Shows the dialog for the window's current texts. The first opening
     // starts the list with the window's three points.
-    void open_for(const WindowReadings& window);
+    void open_for(const MeasurementInput& window);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +56,7 @@ class MultiPointDialog final : public QDialog {
 
     MessagePresenter& messages_;
     SaveRecord save_record_;
-    WindowReadings window_;
+    MeasurementInput window_;
     bool list_started_ = false;
     QString report_;
     EnterKey enter_;

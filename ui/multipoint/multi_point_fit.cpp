@@ -68,10 +68,8 @@ ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
 
 } // namespace
 
-QList<PointRowText> window_point_rows(const WindowReadings& window) {
-    return {{window.points[0], window.points[1]},
-            {window.points[2], window.points[3]},
-            {window.points[4], window.points[5]}};
+QList<PointRowText> window_point_rows(const MeasurementInput& window) {
+    return {{window.x1, window.y1}, {window.x2, window.y2}, {window.x3, window.y3}};
 }
 
 PastedRows read_pasted_rows(const QString& text) {
@@ -87,7 +85,7 @@ PastedRows read_pasted_rows(const QString& text) {
     return pasted;
 }
 
-FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& window) {
+FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window) {
     FitDisplay display;
     const TypedPoints typed = read_typed_rows(rows);
     if (!typed.unreadable.empty()) {

@@ -4,11 +4,11 @@
 
 #pragma once
 
+#include "core/circle_calc.h"
 #include "core/message.h"
 #include "ui/plot/deviation_plot_scene.h"
 
 #include <QStringList>
-#include <array>
 #include <optional>
 
 namespace varnelo {
@@ -19,15 +19,8 @@ struct PointRowText {
     bool operator==(const PointRowText&) const = default;
 };
 
-// The window's texts a multi-point calculation goes by: its three points,
-// the tip diameter, the measurement mode and the decimal places.
-struct WindowReadings {
-    std::array<QString, 6> points; // x1, y1, x2, y2, x3, y3
-    QString tip_diameter, mode, decimal_places;
-};
-
 // The rows that the window's three points make.
-QList<PointRowText> window_point_rows(const WindowReadings& window);
+QList<PointRowText> window_point_rows(const MeasurementInput& window);
 
 struct PastedRows {
     QList<PointRowText> rows;
@@ -50,6 +43,8 @@ struct FitDisplay {
 };
 
 // Rows with both cells empty are passed over; every other row is a point.
-FitDisplay fit_rows(const QList<PointRowText>& rows, const WindowReadings& window);
+// The rows fitted by the window's tip diameter, measurement mode and
+// decimal places.
+FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window);
 
 } // namespace varnelo

@@ -41,17 +41,8 @@ void Form1::open_tip_calibration() {
     }
     if (tip_calibration_->isVisible())
         return;
-    const MeasurementInput window = read_inputs();
     TipCalibrationInput in;
-    in.x1 = window.x1;
-    in.y1 = window.y1;
-    in.x2 = window.x2;
-    in.y2 = window.y2;
-    in.x3 = window.x3;
-    in.y3 = window.y3;
-    in.current_tip = window.tip_diameter;
-    in.decimal_places = window.decimal_places;
-    in.mode = window.mode;
+    in.window = read_inputs();
     tip_calibration_->set_window_values(in);
     // Modal to the window, without a nested event loop.
     tip_calibration_->open();

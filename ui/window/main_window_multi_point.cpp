@@ -36,13 +36,7 @@ void Form1::open_multi_point() {
     if (!multi_point_)
         multi_point_ = new MultiPointDialog(
             messages_, [this](const QString& report) { save_record(report); }, this);
-    const MeasurementInput window = read_inputs();
-    WindowReadings readings;
-    readings.points = {window.x1, window.y1, window.x2, window.y2, window.x3, window.y3};
-    readings.tip_diameter = window.tip_diameter;
-    readings.mode = window.mode;
-    readings.decimal_places = window.decimal_places;
-    multi_point_->open_for(readings);
+    multi_point_->open_for(read_inputs());
 }
 
 } // namespace varnelo
