@@ -17,7 +17,7 @@
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 #include "ui/saving/storage_messages.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_window.h"
@@ -80,7 +80,7 @@ struct EarlierFiles {
                QTest::qWaitForWindowExposed(&window->top_level()) && saved();
     }
     [[nodiscard]] bool saved() {
-        return QTest::qWaitFor([this] { return !form->saves().busy(); }, 30000);
+        return QTest::qWaitFor([this] { return !window->saves().busy(); }, 30000);
     }
     QTemporaryDir program;
     QTemporaryDir user;

@@ -13,8 +13,8 @@
 #include "storage/stored_files.h"
 #include "tests/support/event_loop_watch.h"
 #include "tests/support/window_fixture.h"
-#include "ui/saving/locked_save.h"
 #include "ui/saving/save_progress_panel.h"
+#include "ui/saving/save_runner.h"
 #include "ui/window/program_window.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ class ProgramWindowTest : public QObject {
             QTimer::singleShot(held_ms, f.form, [&other] { other.reset(); });
 
         QTest::mouseClick(f.form->findChild<QPushButton*>(button), Qt::LeftButton);
-        QVERIFY(f.form->saves().busy());
+        QVERIFY(f.program->saves().busy());
         QVERIFY(!f.window->close());
         QVERIFY(f.window->isVisible());
 
@@ -217,7 +217,7 @@ class ProgramWindowTest : public QObject {
         QTimer::singleShot(300, f.form, [&other] { other.reset(); });
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
         f.program->finish_saves();
-        QVERIFY(!f.form->saves().busy());
+        QVERIFY(!f.program->saves().busy());
         QCOMPARE(f.messages.shown.size(), size_t(1));
         QCOMPARE(f.messages.shown[0].message.title, saved_title);
         QCOMPARE(time_stamp_lines(read_bytes(record_path(f.dir.path()))), 1);
@@ -275,7 +275,7 @@ class ProgramWindowTest : public QObject {
         watch.start();
 
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
-        QVERIFY(f.form->saves().busy());
+        QVERIFY(f.program->saves().busy());
         // Pressed again, typed into, closed: none of it acts, now or later.
         QTest::mouseClick(f.ui.Command5, Qt::LeftButton);
         QTest::keyClick(f.ui.Command5, Qt::Key_Space);

@@ -13,6 +13,7 @@
 #include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
+#include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 
 #include <QDir>
@@ -57,7 +58,8 @@ class ViewerWindowTest : public QObject {
         SystemProcessLauncher launcher;
         RecordingPresenter messages;
         StoredFiles stored(files, records());
-        Form1 form({stored, messages, launcher});
+        SaveRunner saves(std::chrono::seconds(5));
+        Form1 form({stored, messages, launcher}, saves);
         form.show();
         QTest::mouseClick(form_control<QPushButton>(form, QStringLiteral("Command6")),
                           Qt::LeftButton);
@@ -78,7 +80,8 @@ class ViewerWindowTest : public QObject {
         SystemProcessLauncher launcher;
         RecordingPresenter messages;
         StoredFiles stored(files, records());
-        Form1 form({stored, messages, launcher});
+        SaveRunner saves(std::chrono::seconds(5));
+        Form1 form({stored, messages, launcher}, saves);
         form.show();
         auto* viewer = form_control<QPushButton>(form, QStringLiteral("Command6"));
         for (int press = 0; press < 5; ++press)

@@ -19,7 +19,7 @@
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 #include "ui/common/message_presenter.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_window.h"
 
@@ -99,7 +99,7 @@ struct WindowFixture {
     // Waits until no save is running and its outcome has been told; false
     // when one is still running after `limit`.
     [[nodiscard]] bool saved(std::chrono::milliseconds limit = std::chrono::seconds(30)) const {
-        return QTest::qWaitFor([this] { return !form->saves().busy(); }, int(limit.count()));
+        return QTest::qWaitFor([this] { return !program->saves().busy(); }, int(limit.count()));
     }
     // Centre X, centre Y, diameter and the offsets as the labels show them.
     QStringList results() const {

@@ -16,7 +16,7 @@
 #include "ui/controls/input_limits.h"
 #include "ui/controls/report_box.h"
 #include "ui/controls/result_label.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 #include "ui/saving/storage_messages.h"
 #include "ui/window/control_factory.h"
 #include "ui/window/control_table.h"
@@ -44,10 +44,9 @@ constexpr qreal smallest_result_font = 8;
 
 } // namespace
 
-Form1::Form1(const FormServices& services, QWidget* parent)
+Form1::Form1(const FormServices& services, SaveRunner& saves, QWidget* parent)
     : QWidget(parent), stored_(services.stored), messages_(services.messages),
-      launcher_(services.launcher),
-      saves_(std::make_unique<LockedSave>(*this, services.lock_wait)) {
+      launcher_(services.launcher), saves_(saves) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));

@@ -26,7 +26,7 @@ class QPushButton;
 
 namespace varnelo {
 
-class LockedSave;
+class SaveRunner;
 class TipCalibrationDialog;
 class MessagePresenter;
 class MultiPointDialog;
@@ -42,7 +42,7 @@ struct FormServices {
     MessagePresenter& messages;
     ProcessLauncher& launcher;
     // How long a save waits for another save in the same folder before it is
-    // reported; the window keeps painting meanwhile.
+    // reported; the window keeps painting meanwhile (SaveRunner).
     std::chrono::milliseconds lock_wait{5000};
 };
 
@@ -70,7 +70,8 @@ struct FormServices {
 class Form1 final : public QWidget {
     Q_OBJECT
   public:
-    explicit Form1(const FormServices& services, QWidget* parent = nullptr);
+    // Its saves run one at a time through `saves`, which outlives it.
+    Form1(const FormServices& services, SaveRunner& saves, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Start-up, before the window is first shown: fills the lists, restores
@@ -78,9 +79,6 @@ class Form1 final : public QWidget {
     // with loaded(), at once or, when the settings file is to be made
     // first, once it is.
     void Form_Load();
-
-    // The saves of the stored files, one at a time, off the window's thread.
-    LockedSave& saves() const { return *saves_; }
 
     // Puts `report` (lines joined by CR LF) at the top of the record file
     // and tells the operator how it went: Command5's save, and the one way
@@ -154,7 +152,7 @@ class Form1 final : public QWidget {
     StoredFiles& stored_;
     MessagePresenter& messages_;
     ProcessLauncher& launcher_;
-    std::unique_ptr<LockedSave> saves_;
+    SaveRunner& saves_;
     bool opening_viewer_ = false;
     // Whether point 3's offsets show: Command7's caption says it to the
     // operator, and goes into the settings file as it reads.

@@ -11,7 +11,7 @@
 #include "ui/calibration/tip_calibration_dialog.h"
 #include "ui/controls/editable_list.h"
 #include "ui/controls/input_box.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,7 +33,7 @@ void Form1::add_tip_calibration() {
 void Form1::open_tip_calibration() {
     // A shortcut reaches its action even while a save waits for the lock
     // and the window takes no input.
-    if (saves_->busy())
+    if (saves_.busy())
         return;
     if (!tip_calibration_) {
         tip_calibration_ = new TipCalibrationDialog(this);

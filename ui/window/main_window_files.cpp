@@ -15,7 +15,7 @@
 #include "ui/common/message_presenter.h"
 #include "ui/controls/editable_list.h"
 #include "ui/controls/result_label.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 #include "ui/saving/storage_messages.h"
 
 #include <QApplication>
@@ -52,15 +52,15 @@ void Form1::Form_Load() {
     // Creating a missing settings file needs the lock; another program's
     // save holding it delays the rest of the start, not the window.
     StoredFiles& stored = stored_;
-    saves_->run([&stored](const CopyProgress&) { return stored.ensure_settings(); },
-                [this](const StorageStatus& created) {
-                    if (created)
-                        show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"),
-                                           *created);
-                    restore_settings(/*from_file=*/!created);
-                    Text1[0]->setFocus();
-                    emit loaded();
-                });
+    saves_.run([&stored](const CopyProgress&) { return stored.ensure_settings(); },
+               [this](const StorageStatus& created) {
+                   if (created)
+                       show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"),
+                                          *created);
+                   restore_settings(/*from_file=*/!created);
+                   Text1[0]->setFocus();
+                   emit loaded();
+               });
 }
 
 void Form1::restore_settings(bool from_file) {
@@ -122,15 +122,15 @@ void Form1::Command2_Click() {
     values.decimal_places = input.decimal_places;
     values.offset_caption = Command7->text();
     StoredFiles& stored = stored_;
-    saves_->run([&stored, values](const CopyProgress&) { return stored.write_settings(values); },
-                [this](const StorageStatus& failed) {
-                    if (failed) {
-                        show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"),
-                                           *failed);
-                        return;
-                    }
-                    emit exit_requested();
-                });
+    saves_.run([&stored, values](const CopyProgress&) { return stored.write_settings(values); },
+               [this](const StorageStatus& failed) {
+                   if (failed) {
+                       show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"),
+                                          *failed);
+                       return;
+                   }
+                   emit exit_requested();
+               });
 }
 
 void Form1::Command5_Click() {
@@ -157,7 +157,7 @@ void Form1::save_record(const QString& report) {
     const auto carry_over = std::make_shared<StorageStatus>();
     const auto lock_taken_over_from = std::make_shared<QString>();
     StoredFiles& stored = stored_;
-    saves_->run(
+    saves_.run(
         [&stored, report, pressed, carry_over, lock_taken_over_from](const CopyProgress& progress) {
             RecordSaveResult saved = stored.save_record(report, pressed, progress);
             *carry_over = saved.carry_over_failed;

@@ -9,7 +9,7 @@
 
 #include "ui/controls/input_box.h"
 #include "ui/multipoint/multi_point_dialog.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +31,7 @@ void Form1::add_multi_point() {
 void Form1::open_multi_point() {
     // A shortcut reaches its action even while a save runs and the window
     // takes no input.
-    if (saves_->busy())
+    if (saves_.busy())
         return;
     if (!multi_point_)
         multi_point_ = new MultiPointDialog(

@@ -6,7 +6,7 @@
 
 #include "storage/stored_files.h"
 #include "ui/common/message_presenter.h"
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 #include "ui/saving/storage_messages.h"
 
 #include <QGuiApplication>
@@ -15,11 +15,13 @@
 namespace varnelo {
 
 ProgramWindow::ProgramWindow(const FormServices& services)
-    : messages_(services.messages), stored_(services.stored), form_(services), top_level_(form_) {
+    : messages_(services.messages), stored_(services.stored), saves_(services.lock_wait),
+      form_(services, saves_), top_level_(form_) {
+    saves_.show_progress_over(top_level_);
     connect(&form_, &Form1::exit_requested, this, &ProgramWindow::exit_requested);
     connect(&form_, &Form1::loaded, this, &ProgramWindow::show_window);
     // A window that waits for the lock at start is on the screen meanwhile.
-    connect(&form_.saves(), &LockedSave::waiting_for_lock, this, [this] {
+    connect(&saves_, &SaveRunner::waiting_for_lock, this, [this] {
         if (!shown_)
             top_level_.show();
     });
@@ -48,12 +50,12 @@ void ProgramWindow::show_window() {
 }
 
 void ProgramWindow::finish_saves() {
-    form_.saves().finish();
+    saves_.finish();
 }
 
 #ifndef QT_NO_SESSIONMANAGER
 void ProgramWindow::session_ending(QSessionManager& manager) {
-    if (!form_.saves().busy())
+    if (!saves_.busy())
         return;
     // The outcome is told in a message box: the session is asked for time.
     manager.allowsInteraction();

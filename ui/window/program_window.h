@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 #include "ui/window/scrollable_window.h"
 
@@ -23,6 +24,8 @@ class ProgramWindow final : public QObject {
     ~ProgramWindow() override;
 
     Form1& form() { return form_; }
+    // The saves of the stored files, one at a time, off the window's thread.
+    SaveRunner& saves() { return saves_; }
     // The top-level window, as the window system sees it.
     ScrollableWindow& top_level() { return top_level_; }
 
@@ -48,6 +51,7 @@ class ProgramWindow final : public QObject {
 
     MessagePresenter& messages_;
     StoredFiles& stored_;
+    SaveRunner saves_;
     Form1 form_;
     ScrollableWindow top_level_;
     bool shown_ = false;

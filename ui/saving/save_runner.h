@@ -33,7 +33,7 @@ class SaveProgressPanel;
 // the title bar, Alt+F4 — goes ahead once the save is over. The window shows
 // a wait cursor after a moment, and a progress bar of the bytes copied once
 // a save takes longer than about a second.
-class LockedSave final : public QObject {
+class SaveRunner final : public QObject {
     Q_OBJECT
   public:
     // Runs off the window's thread; may be called more than once (the lock),
@@ -41,11 +41,16 @@ class LockedSave final : public QObject {
     using Attempt = std::function<StorageStatus(const CopyProgress& progress)>;
     using Finished = std::function<void(const StorageStatus&)>;
 
-    // `window` is where the progress shows: its top-level window.
-    LockedSave(QWidget& window, std::chrono::milliseconds wait);
+    // `wait`: how long a save waits for another save's lock before it is
+    // reported.
+    explicit SaveRunner(std::chrono::milliseconds wait);
     // Lets a save already running end as it would (a save is never cut off
     // half-way), without waiting for the lock any longer.
-    ~LockedSave() override;
+    ~SaveRunner() override;
+
+    // Where the progress and the wait show: over `window`'s top-level
+    // window. Until it is set, only the cursor tells.
+    void show_progress_over(QWidget& window) { window_ = &window; }
 
     // Starts `attempt`; `finished` gets its outcome on the window's thread.
     // Ignored while an earlier save is still running.

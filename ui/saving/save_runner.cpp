@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/saving/locked_save.h"
+#include "ui/saving/save_runner.h"
 
 #include "ui/saving/save_progress_panel.h"
 #include "ui/saving/storage_messages.h"
@@ -49,7 +49,7 @@ bool is_input(QEvent::Type type) {
 } // namespace
 
 // What the save's thread tells the window's: written there, read here.
-struct LockedSave::Shared {
+struct SaveRunner::Shared {
     std::atomic<qint64> copied{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> waiting_for_lock{false};
@@ -60,7 +60,7 @@ struct LockedSave::Shared {
     QString holder;
 };
 
-class LockedSave::Worker final : public QThread {
+class SaveRunner::Worker final : public QThread {
   public:
     Worker(Attempt attempt, std::chrono::milliseconds wait, std::shared_ptr<Shared> shared)
         : attempt_(std::move(attempt)), wait_(wait), shared_(std::move(shared)) {}
@@ -97,13 +97,12 @@ class LockedSave::Worker final : public QThread {
     std::shared_ptr<Shared> shared_;
 };
 
-LockedSave::LockedSave(QWidget& window, std::chrono::milliseconds wait)
-    : window_(&window), wait_(wait) {
+SaveRunner::SaveRunner(std::chrono::milliseconds wait) : wait_(wait) {
     progress_timer_.setInterval(progress_interval);
-    connect(&progress_timer_, &QTimer::timeout, this, &LockedSave::show_progress);
+    connect(&progress_timer_, &QTimer::timeout, this, &SaveRunner::show_progress);
 }
 
-LockedSave::~LockedSave() {
+SaveRunner::~SaveRunner() {
     if (worker_) {
         shared_->abandoned = true;
         worker_->wait();
@@ -111,7 +110,7 @@ LockedSave::~LockedSave() {
     hold_input(false);
 }
 
-void LockedSave::run(Attempt attempt, Finished finished) {
+void SaveRunner::run(Attempt attempt, Finished finished) {
     if (busy_)
         return;
     busy_ = true;
@@ -123,11 +122,11 @@ void LockedSave::run(Attempt attempt, Finished finished) {
     running_.start();
     progress_timer_.start();
     worker_ = std::make_unique<Worker>(std::move(attempt), wait_, shared_);
-    connect(worker_.get(), &QThread::finished, this, &LockedSave::done);
+    connect(worker_.get(), &QThread::finished, this, &SaveRunner::done);
     worker_->start();
 }
 
-void LockedSave::show_progress() {
+void SaveRunner::show_progress() {
     const std::chrono::milliseconds running(running_.elapsed());
     const bool waiting = shared_->waiting_for_lock;
     if (waiting && !lock_wait_told_) {
@@ -158,14 +157,14 @@ void LockedSave::show_progress() {
     panel_->set_progress(shared_->copied.load(std::memory_order_relaxed), total);
 }
 
-void LockedSave::show_panel() {
+void SaveRunner::show_panel() {
     if (panel_)
         return;
     panel_ = new SaveProgressPanel(*window_->window());
     panel_->show();
 }
 
-void LockedSave::done() {
+void SaveRunner::done() {
     worker_->wait();
     const StorageStatus status = worker_->outcome;
     worker_.reset();
@@ -192,11 +191,11 @@ void LockedSave::done() {
     }
 }
 
-void LockedSave::finish() {
+void SaveRunner::finish() {
     // The loop ends once done() has returned, the operator told; a save
     // that the handler started then is waited for in turn.
     QEventLoop loop;
-    connect(this, &LockedSave::busy_changed, &loop, [&loop](bool busy) {
+    connect(this, &SaveRunner::busy_changed, &loop, [&loop](bool busy) {
         if (!busy)
             loop.quit();
     });
@@ -204,14 +203,14 @@ void LockedSave::finish() {
         loop.exec();
 }
 
-void LockedSave::hold_input(bool hold) {
+void SaveRunner::hold_input(bool hold) {
     if (hold)
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
 }
 
-bool LockedSave::eventFilter(QObject* watched, QEvent* event) {
+bool SaveRunner::eventFilter(QObject* watched, QEvent* event) {
     // Only the program's widgets wait; Qt's internal objects go on as usual.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget)
