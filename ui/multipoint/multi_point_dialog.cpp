@@ -7,6 +7,7 @@
 #include "ui/common/message_presenter.h"
 #include "ui/multipoint/point_table.h"
 #include "ui/plot/deviation_plot.h"
+#include "ui/saving/storage_messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -135,10 +136,7 @@ void MultiPointDialog::build() {
     });
     connect(plot_, &DeviationPlot::save_failed, this,
             [this](const QString& path, const QString& reason) {
-                messages_.show_message({QStringLiteral("図を保存できませんでした。\n\nファイル: ") +
-                                            path + QStringLiteral("\n理由: ") + reason,
-                                        QStringLiteral("ファイルエラーです"),
-                                        MessageIcon::warning});
+                messages_.show_message(file_error_message(FileTask::save_plot, path, reason));
             });
 }
 

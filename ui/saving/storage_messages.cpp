@@ -72,4 +72,61 @@ QString waiting_for_computer_text(const QString& host) {
         .arg(host);
 }
 
+namespace {
+
+QString what_failed(FileTask task) {
+    switch (task) {
+    case FileTask::create_settings:
+        return QStringLiteral("設定ファイルを作成できませんでした。");
+    case FileTask::read_settings:
+        return QStringLiteral("設定ファイルを読み込めませんでした。");
+    case FileTask::save_settings:
+        return QStringLiteral("設定ファイルに保存できませんでした。");
+    case FileTask::save_record:
+        return QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。");
+    case FileTask::carry_over_records:
+        return QStringLiteral("以前の記録ファイルをこのフォルダーにコピーできなかったため、"
+                              "計測データは新しい記録ファイルに保存しました。以前の記録は"
+                              "プログラムのフォルダーに残っています。");
+    case FileTask::show_records:
+        return QStringLiteral("記録ファイルを表示できませんでした。");
+    case FileTask::start_viewer:
+        return QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。");
+    case FileTask::save_plot:
+        return QStringLiteral("図を保存できませんでした。");
+    }
+    return {};
+}
+
+} // namespace
+
+ValidationMessage file_error_message(FileTask task, const QString& path, const QString& reason) {
+    QString prompt =
+        what_failed(task) + QStringLiteral("\n\nファイル: ") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        prompt += QStringLiteral("\n理由: ") + reason;
+    return {prompt, QStringLiteral("ファイルエラーです"), MessageIcon::warning};
+}
+
+ValidationMessage file_error_message(FileTask task, const StorageError& error) {
+    return file_error_message(task, error.path, error.reason);
+}
+
+ValidationMessage record_saved_message(bool per_user, const QString& dir) {
+    // The program's folder is where the operator looks for the records; any
+    // other folder is named.
+    const QString saved =
+        per_user
+            ? QStringLiteral("計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
+                  QDir::toNativeSeparators(dir)
+            : QStringLiteral("計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
+    return {saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none};
+}
+
+ValidationMessage no_records_yet_message() {
+    return {QStringLiteral("まだ計測ﾃﾞｰﾀーが保存されていないため、記録ファイルはありません。\n"
+                           "「計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力」で保存すると作成されます。"),
+            QStringLiteral("記録ﾃﾞｰﾀﾌｧｲﾙ表示"), MessageIcon::none};
+}
+
 } // namespace varnelo

@@ -36,4 +36,28 @@ ValidationMessage lock_taken_over_message(const QString& host);
 // Shown while a save waits for another computer's save in a shared folder.
 QString waiting_for_computer_text(const QString& host);
 
+// What could not be done with a file, as a file error names it.
+enum class FileTask {
+    create_settings,
+    read_settings,
+    save_settings,
+    save_record,
+    carry_over_records, // the record was saved, into a new file
+    show_records,
+    start_viewer,
+    save_plot,
+};
+
+// A file the program could not use: what failed, the file's path as the
+// system writes it, and the reason when there is one.
+ValidationMessage file_error_message(FileTask task, const QString& path, const QString& reason);
+ValidationMessage file_error_message(FileTask task, const StorageError& error);
+
+// Told once the record is in the record file in `dir`: the program's own
+// folder, or (`per_user`) the one named.
+ValidationMessage record_saved_message(bool per_user, const QString& dir);
+
+// Told when the record file is to be shown before any record was saved.
+ValidationMessage no_records_yet_message();
+
 } // namespace varnelo

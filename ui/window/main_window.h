@@ -33,6 +33,7 @@ class MultiPointDialog;
 class ProcessLauncher;
 class StoredFiles;
 struct StorageError;
+enum class FileTask;
 struct ViewerOutcome;
 
 // What the window works with, made by main() or by a test and passed in.
@@ -132,7 +133,7 @@ class Form1 final : public QWidget {
     void step_result_font_size(qreal step, bool allowed);
     void show_font_size_text(const QString& text);
     void paint_offset_toggle();
-    void show_storage_error(const QString& what, const StorageError& error);
+    void show_storage_error(FileTask task, const StorageError& error);
     void viewer_opened(const ViewerOutcome& outcome);
 
     std::array<InputBox*, 7> Text1{};

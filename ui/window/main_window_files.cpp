@@ -55,8 +55,7 @@ void Form1::Form_Load() {
     saves_.run([&stored](const CopyProgress&) { return stored.ensure_settings(); },
                [this](const StorageStatus& created) {
                    if (created)
-                       show_storage_error(QStringLiteral("設定ファイルを作成できませんでした。"),
-                                          *created);
+                       show_storage_error(FileTask::create_settings, *created);
                    restore_settings(/*from_file=*/!created);
                    Text1[0]->setFocus();
                    emit loaded();
@@ -68,7 +67,7 @@ void Form1::restore_settings(bool from_file) {
     if (from_file) {
         auto read = stored_.read_settings();
         if (read.error)
-            show_storage_error(QStringLiteral("設定ファイルを読み込めませんでした。"), *read.error);
+            show_storage_error(FileTask::read_settings, *read.error);
         if (read.damaged)
             messages_.show_message(settings_damaged_message(stored_.settings_path()));
         lines = read.lines;
@@ -125,8 +124,7 @@ void Form1::Command2_Click() {
     saves_.run([&stored, values](const CopyProgress&) { return stored.write_settings(values); },
                [this](const StorageStatus& failed) {
                    if (failed) {
-                       show_storage_error(QStringLiteral("設定ファイルに保存できませんでした。"),
-                                          *failed);
+                       show_storage_error(FileTask::save_settings, *failed);
                        return;
                    }
                    emit exit_requested();
@@ -166,28 +164,14 @@ void Form1::save_record(const QString& report) {
         },
         [this, carry_over, lock_taken_over_from](const StorageStatus& failed) {
             if (failed) {
-                show_storage_error(
-                    QStringLiteral("計測ﾃﾞｰﾀーを記録ファイルに保存できませんでした。"), *failed);
+                show_storage_error(FileTask::save_record, *failed);
                 return;
             }
-            // The program's folder is where the operator looks for the
-            // records; any other folder is named.
-            const QString saved =
-                stored_.per_user()
-                    ? QStringLiteral(
-                          "計測ﾃﾞｰﾀｰを次のﾌｫﾙﾀﾞｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。\n") +
-                          QDir::toNativeSeparators(stored_.dir())
-                    : QStringLiteral(
-                          "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。");
-            messages_.show_message({saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none});
+            messages_.show_message(record_saved_message(stored_.per_user(), stored_.dir()));
             if (!lock_taken_over_from->isEmpty())
                 messages_.show_message(lock_taken_over_message(*lock_taken_over_from));
             if (*carry_over)
-                show_storage_error(
-                    QStringLiteral("以前の記録ファイルをこのフォルダーにコピーできなかったため、"
-                                   "計測データは新しい記録ファイルに保存しました。以前の記録は"
-                                   "プログラムのフォルダーに残っています。"),
-                    **carry_over);
+                show_storage_error(FileTask::carry_over_records, **carry_over);
         });
 }
 
@@ -213,27 +197,19 @@ void Form1::viewer_opened(const ViewerOutcome& outcome) {
     case ViewerOutcome::Kind::started:
         return;
     case ViewerOutcome::Kind::nothing_saved_yet:
-        messages_.show_message(
-            {QStringLiteral("まだ計測ﾃﾞｰﾀーが保存されていないため、記録ファイルはありません。\n"
-                            "「計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力」で保存すると作成されます。"),
-             QStringLiteral("記録ﾃﾞｰﾀﾌｧｲﾙ表示"), MessageIcon::none});
+        messages_.show_message(no_records_yet_message());
         return;
     case ViewerOutcome::Kind::refused:
-        show_storage_error(QStringLiteral("記録ファイルを表示できませんでした。"), outcome.error);
+        show_storage_error(FileTask::show_records, outcome.error);
         return;
     case ViewerOutcome::Kind::failed:
-        show_storage_error(
-            QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。"),
-            outcome.error);
+        show_storage_error(FileTask::start_viewer, outcome.error);
         return;
     }
 }
 
-void Form1::show_storage_error(const QString& what, const StorageError& error) {
-    QString prompt = what + QStringLiteral("\n\nファイル: ") + QDir::toNativeSeparators(error.path);
-    if (!error.reason.isEmpty())
-        prompt += QStringLiteral("\n理由: ") + error.reason;
-    messages_.show_message({prompt, QStringLiteral("ファイルエラーです"), MessageIcon::warning});
+void Form1::show_storage_error(FileTask task, const StorageError& error) {
+    messages_.show_message(file_error_message(task, error));
 }
 
 } // namespace varnelo
