@@ -7,6 +7,7 @@
 #include "desktop/text_editor.h"
 #include "storage/atomic_file.h"
 #include "storage/record_file.h"
+#include "storage/stored_files.h"
 
 namespace varnelo {
 
@@ -25,11 +26,11 @@ QStringList code_page_options(const QString& program_name) {
     return {};
 }
 
-void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher,
+void open_record_viewer(const StoredFiles& stored, ProcessLauncher& launcher,
                         std::function<void(const ViewerOutcome&)> done) {
-    const QString path = record_path(dir);
+    const QString path = stored.record_path();
     EntryKind kind = EntryKind::missing;
-    if (auto error = stored_entry_kind(fs, dir, StoredFile::records, kind)) {
+    if (auto error = stored.record_file_kind(kind)) {
         done({ViewerOutcome::Kind::refused, *error});
         return;
     }

@@ -13,6 +13,8 @@
 
 namespace varnelo {
 
+class StoredFiles;
+
 struct ViewerOutcome {
     enum class Kind {
         started,
@@ -32,7 +34,7 @@ struct ViewerOutcome {
 // anything: `done` gets the outcome once, when the editor runs or could not
 // be started, from the event loop. How the editor ends later is the
 // operator's business, not an outcome.
-void open_record_viewer(FileSystem& fs, const QString& dir, ProcessLauncher& launcher,
+void open_record_viewer(const StoredFiles& stored, ProcessLauncher& launcher,
                         std::function<void(const ViewerOutcome&)> done);
 
 } // namespace varnelo

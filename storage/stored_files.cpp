@@ -4,6 +4,7 @@
 
 #include "storage/stored_files.h"
 
+#include "storage/atomic_file.h"
 #include "storage/program_directory.h"
 
 #include <utility>
@@ -30,6 +31,10 @@ QString StoredFiles::settings_path() const {
 
 QString StoredFiles::record_path() const {
     return varnelo::record_path(dir_);
+}
+
+StorageStatus StoredFiles::record_file_kind(EntryKind& kind) const {
+    return stored_entry_kind(*fs_, dir_, StoredFile::records, kind);
 }
 
 bool StoredFiles::settings_still_to_carry_over() const {

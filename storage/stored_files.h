@@ -49,7 +49,6 @@ class StoredFiles {
     // save goes into the folder found at `dir` now (see StoredFolder).
     StoredFiles(FileSystem& fs, QString dir, bool per_user = false, QString earlier_dir = {});
 
-    FileSystem& file_system() const { return *fs_; }
     // Empty when there is no place for the files at all.
     const QString& dir() const { return dir_; }
     bool per_user() const { return per_user_; }
@@ -62,6 +61,9 @@ class StoredFiles {
 
     QString settings_path() const;
     QString record_path() const;
+    // What stands at the record file's name now: the file, nothing yet, or
+    // something else that is not to be opened (a link, a folder).
+    [[nodiscard]] StorageStatus record_file_kind(EntryKind& kind) const;
 
     // The earlier settings file is still to be carried over: no default
     // file may be made in its place.

@@ -6,6 +6,7 @@
 #include "desktop/record_viewer.h"
 #include "platform/process_launcher.h"
 #include "storage/record_file.h"
+#include "storage/stored_files.h"
 #include "tests/support/event_loop_watch.h"
 #include "tests/support/process_running_posix.h"
 #include "tests/support/save_times.h"
@@ -49,7 +50,8 @@ const QByteArray fake_xdg_mime =
 // the event loop.
 ViewerOutcome open_and_wait(ProcessLauncher& launcher, const QString& dir) {
     std::optional<ViewerOutcome> outcome;
-    open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
+    open_record_viewer(StoredFiles(fs, dir), launcher,
+                       [&outcome](const ViewerOutcome& o) { outcome = o; });
     if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000))
         return {ViewerOutcome::Kind::failed,
                 {StoredFile::records, dir, QStringLiteral("no outcome within 10 s")}};
@@ -180,7 +182,7 @@ class RecordViewerTest : public QObject {
         qputenv("VIEWER_EXIT", exit_status);
         SystemProcessLauncher launcher;
         std::vector<ViewerOutcome::Kind> outcomes;
-        open_record_viewer(fs, record_dir, launcher,
+        open_record_viewer(StoredFiles(fs, record_dir), launcher,
                            [&outcomes](const ViewerOutcome& o) { outcomes.push_back(o.kind); });
         QTRY_VERIFY(QFile::exists(log_path()));
         // Every process it started has ended and been reaped.

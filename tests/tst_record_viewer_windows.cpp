@@ -4,6 +4,7 @@
 
 #include "desktop/record_viewer.h"
 #include "storage/record_file.h"
+#include "storage/stored_files.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
 
@@ -19,7 +20,8 @@ namespace {
 ViewerOutcome open_now(ProcessLauncher& launcher, const QString& dir) {
     ViewerOutcome outcome{ViewerOutcome::Kind::failed,
                           {StoredFile::records, dir, QStringLiteral("no outcome")}};
-    open_record_viewer(fs, dir, launcher, [&outcome](const ViewerOutcome& o) { outcome = o; });
+    open_record_viewer(StoredFiles(fs, dir), launcher,
+                       [&outcome](const ViewerOutcome& o) { outcome = o; });
     return outcome;
 }
 

@@ -183,7 +183,7 @@ void Form1::Command6_Click() {
         return;
     opening_viewer_ = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    open_record_viewer(stored_.file_system(), stored_.dir(), launcher_,
+    open_record_viewer(stored_, launcher_,
                        [window = QPointer<Form1>(this)](const ViewerOutcome& outcome) {
                            if (window)
                                window->viewer_opened(outcome);
