@@ -24,7 +24,7 @@ namespace {
 // (a damaged settings file) is printed instead of waiting.
 class PrintedMessages final : public varnelo::MessagePresenter {
   public:
-    void show_message(const varnelo::ValidationMessage& message) override {
+    void show_message(const varnelo::Message& message) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(message.prompt));
     }
 };

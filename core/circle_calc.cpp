@@ -147,12 +147,12 @@ std::optional<std::pair<double, double>> three_point_centre(double x1, double y1
     return std::pair{centre.x, centre.y};
 }
 
-std::optional<ValidationMessage> unknown_mode_message(const QString& mode) {
+std::optional<Message> unknown_mode_message(const QString& mode) {
     // A bore computed as a shaft would be off by twice the tip: a mode that
     // is neither of the two is refused, never taken for one of them.
     if (mode == inner_diameter_mode() || mode == outer_diameter_mode())
         return std::nullopt;
-    return ValidationMessage{
+    return Message{
         QStringLiteral("計測モードは「内径計測」か「外径計測」のどちらかを選んでください。"),
         QStringLiteral("計測モードエラーです"), MessageIcon::question};
 }
@@ -211,14 +211,13 @@ namespace {
 // Names what could not be rounded: the number of places itself, or else the
 // first result too large to round to that many places (a huge tip diameter
 // makes only the diameter overflow).
-std::optional<ValidationMessage> rounding_failure(const QString& places_text,
-                                                  const PlacesRounder& round,
-                                                  const CircleResult& rounded) {
+std::optional<Message> rounding_failure(const QString& places_text, const PlacesRounder& round,
+                                        const CircleResult& rounded) {
     if (!round.usable()) {
-        return ValidationMessage{QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
-                                                "小数桁数を 0 から 9 の範囲で選んでください。")
-                                     .arg(places_text),
-                                 calculation_error_title, MessageIcon::warning};
+        return Message{QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
+                                      "小数桁数を 0 から 9 の範囲で選んでください。")
+                           .arg(places_text),
+                       calculation_error_title, MessageIcon::warning};
     }
     const struct {
         double value;
@@ -233,7 +232,7 @@ std::optional<ValidationMessage> rounding_failure(const QString& places_text,
     };
     for (const auto& result : results) {
         if (!std::isfinite(result.value)) {
-            return ValidationMessage{
+            return Message{
                 QStringLiteral("%1の計算結果を小数桁数「%2」で丸めると、数値の範囲を超えます。\n%3")
                     .arg(QString::fromUtf16(result.name), places_text,
                          QString::fromUtf16(result.advice)),

@@ -38,7 +38,7 @@ struct CalculationOutcome {
         computed,
     };
     Kind kind = Kind::rejected;
-    ValidationMessage message;
+    Message message;
     CircleResult result;
     // True when the texts passed every check but the points do not define a
     // circle (on one line, two coincident) or a value overflowed. During
@@ -61,7 +61,7 @@ struct ResultDisplay {
 //    show nothing.
 struct RoundingOutcome {
     std::optional<ResultDisplay> display;
-    std::optional<ValidationMessage> failure;
+    std::optional<Message> failure;
 };
 
 // The offset toggle's caption that means "offsets shown".
@@ -104,7 +104,7 @@ inline const QString& default_decimal_places() {
 }
 
 // The message for a mode text that is neither of the two; none for those.
-std::optional<ValidationMessage> unknown_mode_message(const QString& mode);
+std::optional<Message> unknown_mode_message(const QString& mode);
 
 CalculationOutcome compute_circle(const MeasurementInput& input);
 

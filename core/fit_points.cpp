@@ -33,13 +33,13 @@ FitOutcome fit_points(const std::vector<ProbedPoint>& points, const FitOptions& 
     FitOutcome outcome;
     auto fitted = fit_circle(points);
     if (const auto* refusal = std::get_if<FitRefusal>(&fitted)) {
-        outcome.refusal = ValidationMessage{refusal_message(*refusal, point_names),
-                                            refusal_title(refusal->kind), MessageIcon::warning};
+        outcome.refusal = Message{refusal_message(*refusal, point_names),
+                                  refusal_title(refusal->kind), MessageIcon::warning};
         return outcome;
     }
     outcome.fit = std::get<CircleFit>(std::move(fitted));
     auto figured = fit_figures(outcome.fit, points, options, per_point);
-    if (const auto* problem = std::get_if<ValidationMessage>(&figured)) {
+    if (const auto* problem = std::get_if<Message>(&figured)) {
         outcome.refusal = *problem;
         return outcome;
     }

@@ -19,7 +19,7 @@ namespace varnelo {
 // present as they do.
 struct FitOutcome {
     // Why there is no result; when set, what follows is not to be shown.
-    std::optional<ValidationMessage> refusal;
+    std::optional<Message> refusal;
     CircleFit fit;
     FitFigures figures;
     std::vector<FitWarning> warnings; // in the order the report gives them

@@ -17,11 +17,11 @@ namespace {
 
 // The window's own checks keep their titles and icons; these of
 // the multi-point dialog say what is wrong, with a warning's icon.
-ValidationMessage character_error(const QString& prompt, const QString& title) {
+Message character_error(const QString& prompt, const QString& title) {
     return {prompt, title, MessageIcon::warning};
 }
 
-ValidationMessage rounding_error(const QString& places) {
+Message rounding_error(const QString& places) {
     return {QStringLiteral("小数桁数「%1」では結果を丸められません。\n"
                            "小数桁数を 0 から 9 の範囲で選んでください。")
                 .arg(places),
@@ -31,14 +31,14 @@ ValidationMessage rounding_error(const QString& places) {
 // The places the window's list offers: the whole numbers 0 to 9.
 constexpr double most_places = 9;
 
-ValidationMessage places_error(const FitOptions& options) {
+Message places_error(const FitOptions& options) {
     return {QStringLiteral("%1「%2」は使えません。\n"
                            "小数桁数は 0 から 9 の整数で指定してください。")
                 .arg(options.places_name, options.decimal_places.trimmed()),
             QStringLiteral("小数桁数が使えません"), MessageIcon::warning};
 }
 
-ValidationMessage negative_tip_error(const FitOptions& options) {
+Message negative_tip_error(const FitOptions& options) {
     return {QStringLiteral("%1「%2」は使えません。\n"
                            "接触子の直径は 0 以上で指定してください"
                            "（0 は座標が接触子の分を補正済みのとき）。")
@@ -46,8 +46,8 @@ ValidationMessage negative_tip_error(const FitOptions& options) {
             QStringLiteral("接触子直径が使えません"), MessageIcon::warning};
 }
 
-ValidationMessage no_diameter_error(const QString& diameter, const QString& traced,
-                                    const FitOptions& options) {
+Message no_diameter_error(const QString& diameter, const QString& traced,
+                          const FitOptions& options) {
     return {QStringLiteral("接触子直径で補正した直径が 0 以下になります: %1\n"
                            "（%2: 接触子中心の軌跡の直径 %3、接触子直径 %4）\n"
                            "測定モードと接触子直径を確かめてください。")
@@ -99,9 +99,9 @@ double corrected_diameter(double traced_diameter, const QString& mode, double ti
     return mode == inner_diameter_mode() ? traced_diameter + tip : traced_diameter - tip;
 }
 
-std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
-                                                        const std::vector<ProbedPoint>& points,
-                                                        const FitOptions& options, bool per_point) {
+std::variant<FitFigures, Message> fit_figures(const CircleFit& fit,
+                                              const std::vector<ProbedPoint>& points,
+                                              const FitOptions& options, bool per_point) {
     if (auto problem = unknown_mode_message(options.mode))
         return *problem;
     const auto tip = parse_numeric_text(options.tip_diameter);

@@ -47,7 +47,7 @@ struct FitFigures {
     QString traced_diameter;                                 // of the tip centre's path
     QString roundness_least_squares, roundness_minimum_zone; // of the traced profile
     QString zone_centre_x, zone_centre_y;
-    QString arc_degrees;                   // whole degrees
+    QString arc_degrees; // whole degrees
     std::size_t point_count = 0;
     // The worst point (fit.worst_point), when there is one: its place,
     // unrounded, and its deviation, rounded.
@@ -66,10 +66,9 @@ double corrected_diameter(double traced_diameter, const QString& mode, double ti
 // points are already where the surface is), the decimal places are not one
 // of the whole numbers 0 to 9 the window's list offers, or the corrected
 // diameter is 0 or less (a shaft traced by a tip larger than it, say).
-std::variant<FitFigures, ValidationMessage> fit_figures(const CircleFit& fit,
-                                                        const std::vector<ProbedPoint>& points,
-                                                        const FitOptions& options,
-                                                        bool per_point = true);
+std::variant<FitFigures, Message> fit_figures(const CircleFit& fit,
+                                              const std::vector<ProbedPoint>& points,
+                                              const FitOptions& options, bool per_point = true);
 
 // Something about a fit that the operator should weigh before trusting its
 // figures.

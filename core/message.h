@@ -15,12 +15,12 @@ enum class MessageIcon { none, question, warning };
 
 // A modal message box with one OK button. An empty title means the box shows
 // the program's name.
-struct ValidationMessage {
+struct Message {
     QString prompt;
     QString title;
     MessageIcon icon = MessageIcon::none;
 
-    friend bool operator==(const ValidationMessage&, const ValidationMessage&) = default;
+    friend bool operator==(const Message&, const Message&) = default;
 };
 
 } // namespace varnelo

@@ -21,7 +21,7 @@ const QString calibration_error_title = QStringLiteral("校正エラーです");
 
 using Refused = TipCalibrationOutcome::Refused;
 
-TipCalibrationOutcome refused(Refused input, ValidationMessage message) {
+TipCalibrationOutcome refused(Refused input, Message message) {
     TipCalibrationOutcome outcome;
     outcome.refusal = std::move(message);
     outcome.refused = input;
@@ -36,7 +36,7 @@ TipCalibrationOutcome refused(Refused input, const QString& prompt) {
 // calculation command itself, so that the same points meet the same checks
 // and give the same circle. With no tip and a bore, the command's diameter
 // is the traced one: t + 0 is t exactly.
-std::variant<double, ValidationMessage> traced_diameter(const TipCalibrationInput& in) {
+std::variant<double, Message> traced_diameter(const TipCalibrationInput& in) {
     MeasurementInput measured = in.window;
     measured.tip_diameter = QStringLiteral("0");
     measured.mode = inner_diameter_mode();
@@ -78,7 +78,7 @@ namespace {
 
 TipCalibrationOutcome calibrate(const TipCalibrationInput& in) {
     const auto traced_or_message = traced_diameter(in);
-    if (const auto* message = std::get_if<ValidationMessage>(&traced_or_message))
+    if (const auto* message = std::get_if<Message>(&traced_or_message))
         return refused(Refused::points, *message);
     const double traced = std::get<double>(traced_or_message);
 

@@ -59,7 +59,7 @@ struct TipCalibration {
 struct TipCalibrationOutcome {
     enum class Refused { nothing, points, gauge_diameter, decimal_places, result };
     std::optional<TipCalibration> calibration;
-    std::optional<ValidationMessage> refusal;
+    std::optional<Message> refusal;
     Refused refused = Refused::nothing;
     // The traced diameter t as a calibration shows it, also beside a refusal
     // of the gauge or the result; empty when the points or places are

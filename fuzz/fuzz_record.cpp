@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(file.write(old) == old.size());
     }
     NativeFileSystem fs;
-    require(!append_record(fs, dir, report, save_time));
+    require(!put_record_on_top(fs, dir, report, save_time));
 
     QFile result(path);
     require(result.open(QIODevice::ReadOnly));

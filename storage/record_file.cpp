@@ -124,8 +124,8 @@ class OldContentCopier {
     bool ends_with_header_ = false;
 };
 
-StorageStatus append_once(FileSystem& fs, const StoredFolder& dir, const QByteArray& record,
-                          const CopyProgress& progress, QString* lock_taken_over_from) {
+StorageStatus put_on_top_once(FileSystem& fs, const StoredFolder& dir, const QByteArray& record,
+                              const CopyProgress& progress, QString* lock_taken_over_from) {
     AtomicFileWriter out(fs, dir, StoredFile::records);
     if (auto error = out.open())
         return error;
@@ -164,9 +164,9 @@ QString record_time_stamp(const QDateTime& now) {
     return now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
-StorageStatus append_record(FileSystem& fs, const StoredFolder& dir, const QString& report_text,
-                            const QDateTime& now, const CopyProgress& progress,
-                            QString* lock_taken_over_from) {
+StorageStatus put_record_on_top(FileSystem& fs, const StoredFolder& dir, const QString& report_text,
+                                const QDateTime& now, const CopyProgress& progress,
+                                QString* lock_taken_over_from) {
     const QByteArray record =
         encode_cp932(QString(record_time_stamp(now) % u"\r\n" % report_text % u"\r\n"));
     StorageStatus status;
@@ -175,7 +175,7 @@ StorageStatus append_record(FileSystem& fs, const StoredFolder& dir, const QStri
         // date: a fresh look waits until it has expired.
         if (attempt > 0)
             std::this_thread::sleep_for(fs.attribute_cache_time());
-        status = append_once(fs, dir, record, progress, lock_taken_over_from);
+        status = put_on_top_once(fs, dir, record, progress, lock_taken_over_from);
         if (!status || !status->changed_meanwhile)
             break;
     }

@@ -38,10 +38,10 @@ QString record_time_stamp(const QDateTime& now);
 // cannot see saved meanwhile), nothing is replaced and the save starts again
 // from a fresh read, a few times at most. `lock_taken_over_from` hears of a
 // save lock that another computer left and this save took over.
-[[nodiscard]] StorageStatus append_record(FileSystem& fs, const StoredFolder& dir,
-                                          const QString& report_text, const QDateTime& now,
-                                          const CopyProgress& progress = {},
-                                          QString* lock_taken_over_from = nullptr);
+[[nodiscard]] StorageStatus put_record_on_top(FileSystem& fs, const StoredFolder& dir,
+                                              const QString& report_text, const QDateTime& now,
+                                              const CopyProgress& progress = {},
+                                              QString* lock_taken_over_from = nullptr);
 
 // How many times a save starts afresh when the file changed meanwhile.
 constexpr int record_save_attempts = 5;

@@ -65,7 +65,7 @@ RecordSaveResult StoredFiles::save_record(const QString& report_text, const QDat
         return result;
     }
     result.failed =
-        append_record(*fs_, folder(), report_text, now, progress, &result.lock_taken_over_from);
+        put_record_on_top(*fs_, folder(), report_text, now, progress, &result.lock_taken_over_from);
     return result;
 }
 

@@ -424,8 +424,8 @@ class CircleCalcTest : public QObject {
         }
         QCOMPARE(outcome.failure.has_value(), !failure.isEmpty());
         if (outcome.failure)
-            QCOMPARE(*outcome.failure, (ValidationMessage{failure, QStringLiteral("計算エラーです"),
-                                                          MessageIcon::warning}));
+            QCOMPARE(*outcome.failure,
+                     (Message{failure, QStringLiteral("計算エラーです"), MessageIcon::warning}));
     }
 
     void rounding_failure_names_what_failed_data() {

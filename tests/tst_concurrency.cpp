@@ -90,7 +90,7 @@ class ConcurrencyTest : public QObject {
         for (int p = 0; p < 2; ++p) {
             const char process = "AB"[p];
             children[size_t(p)] = start_saver([=](int i) {
-                return append_record(
+                return put_record_on_top(
                     fs, path, QStringLiteral("%1 %2").arg(QLatin1Char(process)).arg(i), save_time);
             });
         }
@@ -200,7 +200,8 @@ class ConcurrencyTest : public QObject {
             QCOMPARE(::chmod(lock.constData(), mode_t(old_lock_mode)), 0);
         }
         const mode_t previous = ::umask(mode_t(umask_bits));
-        const StorageStatus saved = append_record(fs, dir.path(), QStringLiteral("R"), save_time);
+        const StorageStatus saved =
+            put_record_on_top(fs, dir.path(), QStringLiteral("R"), save_time);
         ::umask(previous);
         QVERIFY(!saved);
         struct stat st {};
@@ -215,7 +216,7 @@ class ConcurrencyTest : public QObject {
             QSKIP("needs root to act as another user");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("first"), save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("first"), save_time));
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QByteArray lock = QFile::encodeName(dir.filePath(QStringLiteral("varnelo.lock")));
         int channel[2];
@@ -238,7 +239,7 @@ class ConcurrencyTest : public QObject {
         QCOMPARE(::read(channel[0], &held, 1), ssize_t(1));
         ::close(channel[0]);
         const StorageStatus saved =
-            append_record(fs, dir.path(), QStringLiteral("second"), save_time);
+            put_record_on_top(fs, dir.path(), QStringLiteral("second"), save_time);
         ::kill(reader, SIGKILL);
         ::waitpid(reader, nullptr, 0);
         QCOMPARE(held, '0');

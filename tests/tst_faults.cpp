@@ -129,8 +129,9 @@ QByteArray undisturbed_save(Stored which, const QByteArray& old) {
     if (!dir.isValid() || !write_bytes(stored_path(dir.path(), which), old))
         return "<could not save>";
     const StorageStatus status =
-        which == Stored::settings ? write_settings(fs, dir.path(), SettingsValues{})
-                                  : append_record(fs, dir.path(), QStringLiteral("R"), save_time);
+        which == Stored::settings
+            ? write_settings(fs, dir.path(), SettingsValues{})
+            : put_record_on_top(fs, dir.path(), QStringLiteral("R"), save_time);
     return status ? QByteArray("<could not save>") : read_bytes(stored_path(dir.path(), which));
 }
 
@@ -158,7 +159,7 @@ class FaultTest : public QObject {
         const StorageStatus ensured = ensure_settings_file(fs, dir);
         const StorageStatus written = write_settings(fs, dir, SettingsValues{});
         const StorageStatus read = read_settings_lines(fs, dir).error;
-        const StorageStatus appended = append_record(fs, dir, QStringLiteral("R"), save_time);
+        const StorageStatus appended = put_record_on_top(fs, dir, QStringLiteral("R"), save_time);
         for (const StorageStatus& status : {ensured, written, read, appended}) {
             QVERIFY(status);
             QVERIFY(!status->reason.isEmpty());
@@ -196,7 +197,7 @@ class FaultTest : public QObject {
         const StorageStatus status =
             which == Stored::settings
                 ? write_settings(failing, dir.path(), SettingsValues{})
-                : append_record(failing, dir.path(), QStringLiteral("R"), save_time);
+                : put_record_on_top(failing, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(status);
         QCOMPARE(status->path, stored_path(dir.path(), which));
         QVERIFY2(status->reason.startsWith(QStringLiteral("injected failure")),
@@ -230,7 +231,7 @@ class FaultTest : public QObject {
         const StorageStatus status =
             which == Stored::settings
                 ? write_settings(names, dir.path(), SettingsValues{})
-                : append_record(names, dir.path(), QStringLiteral("R"), save_time);
+                : put_record_on_top(names, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY2(!status, qPrintable(status ? status->reason : QString()));
         QCOMPARE(names.planted.size(), taken);
         QCOMPARE(names.open_handles, QList<NativeHandle>());
@@ -257,7 +258,7 @@ class FaultTest : public QObject {
         TakenTemporaryNames names(std::numeric_limits<int>::max());
 
         const StorageStatus status =
-            append_record(names, dir.path(), QStringLiteral("R"), save_time);
+            put_record_on_top(names, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(status);
         QCOMPARE(status->path, record_path(dir.path()));
         QVERIFY(!status->reason.isEmpty());
@@ -277,7 +278,7 @@ class FaultTest : public QObject {
         QVERIFY(dir.isValid());
         FailingFileSystem failing(FailingCall::sync_directory);
         const StorageStatus status =
-            append_record(failing, dir.path(), QStringLiteral("R"), save_time);
+            put_record_on_top(failing, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(status);
         QCOMPARE(status->path, record_path(dir.path()));
         QVERIFY(status->reason.startsWith(QStringLiteral("injected failure")));
@@ -305,8 +306,8 @@ class FaultTest : public QObject {
         }
 
         const QString report = long_text + QStringLiteral("\r\n") + long_text;
-        QVERIFY(!append_record(fs, dir.path(), report, save_time));
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("next"), save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), report, save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("next"), save_time));
         const QByteArray bytes = read_bytes(record_path(dir.path()));
         const QByteArray line =
             QByteArray(12345, '7') + "\x91\xaa" + QByteArray((1 << 20) - 12346, '7');

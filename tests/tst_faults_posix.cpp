@@ -41,7 +41,7 @@ QByteArray large_record_file(int records) {
 pid_t start_save(const QString& dir) {
     const pid_t child = fork();
     if (child == 0)
-        _exit(append_record(fs, dir, QStringLiteral("R"), save_time) ? 1 : 0);
+        _exit(put_record_on_top(fs, dir, QStringLiteral("R"), save_time) ? 1 : 0);
     return child;
 }
 
@@ -72,7 +72,7 @@ QStringList snapshot(const QString& base) {
 // Every operation on the stored file; each must fail.
 QList<StorageStatus> every_operation(const QString& dir, Stored which) {
     if (which == Stored::record)
-        return {append_record(fs, dir, QStringLiteral("R"), save_time)};
+        return {put_record_on_top(fs, dir, QStringLiteral("R"), save_time)};
     return {ensure_settings_file(fs, dir), read_settings_lines(fs, dir).error,
             write_settings(fs, dir, SettingsValues{})};
 }
@@ -229,7 +229,7 @@ class PosixFaultTest : public QObject {
         const StorageStatus status =
             which == Stored::settings
                 ? write_settings(fs, dir.path(), SettingsValues{})
-                : append_record(fs, dir.path(), QStringLiteral("R"), save_time);
+                : put_record_on_top(fs, dir.path(), QStringLiteral("R"), save_time);
         QVERIFY(!status);
         struct stat st {};
         QCOMPARE(lstat(path.constData(), &st), 0);

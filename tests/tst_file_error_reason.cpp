@@ -35,7 +35,7 @@ enum class Situation {
 };
 
 // What the operator is told when a record cannot be saved in `situation`,
-// made for real: the reason of the error append_record returns, "saved" when
+// made for real: the reason of the error put_record_on_top returns, "saved" when
 // it returned none, or why the situation could not be made here.
 struct Outcome {
     QString reason;
@@ -64,7 +64,7 @@ QString reason_in_child(const QString& dir, Situation situation) {
             ::_exit(3); // root passes every permission check: become nobody
         }
         const QByteArray reason =
-            reason_of(append_record(fs, dir, long_report, save_time)).toUtf8();
+            reason_of(put_record_on_top(fs, dir, long_report, save_time)).toUtf8();
         const bool sent = ::write(channel[1], reason.constData(), size_t(reason.size())) ==
                           ssize_t(reason.size());
         ::_exit(sent ? 0 : 3);
@@ -110,9 +110,9 @@ Outcome make_and_save(const QString& base, Situation situation) {
     switch (situation) {
     case Situation::folder_in_place_of_the_file:
         QDir().mkpath(record_path(dir));
-        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
+        return {reason_of(put_record_on_top(fs, dir, long_report, save_time)), {}};
     case Situation::folder_missing:
-        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
+        return {reason_of(put_record_on_top(fs, dir, long_report, save_time)), {}};
     case Situation::no_permission:
         QDir().mkpath(dir);
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -131,7 +131,7 @@ Outcome make_and_save(const QString& base, Situation situation) {
         SmallDisk disk(dir, situation == Situation::read_only_disk);
         if (!disk.error().isEmpty())
             return {{}, QStringLiteral("cannot mount a tmpfs here: ") + disk.error()};
-        return {reason_of(append_record(fs, dir, long_report, save_time)), {}};
+        return {reason_of(put_record_on_top(fs, dir, long_report, save_time)), {}};
     }
     }
     return {};

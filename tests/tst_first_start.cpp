@@ -143,7 +143,7 @@ class FirstStartTest : public QObject {
         } else {
             QCOMPARE(f.messages.shown.size(), size_t(2));
             QCOMPARE(f.messages.shown[0].message.prompt, confirmation);
-            const ValidationMessage warning = f.messages.shown[1].message;
+            const Message warning = f.messages.shown[1].message;
             QCOMPARE(warning.icon, MessageIcon::warning);
             QVERIFY2(
                 warning.prompt.contains(QStringLiteral("以前の記録はプログラムのフォルダーに")),

@@ -145,9 +145,9 @@ class FitReportTest : public QObject {
         QFETCH(FitOptions, options);
         QFETCH(QString, prompt_start);
         const auto figures = fit_figures(fit_of(four_points), four_points, options);
-        QVERIFY(std::holds_alternative<ValidationMessage>(figures));
-        QVERIFY2(std::get<ValidationMessage>(figures).prompt.startsWith(prompt_start),
-                 qPrintable(std::get<ValidationMessage>(figures).prompt));
+        QVERIFY(std::holds_alternative<Message>(figures));
+        QVERIFY2(std::get<Message>(figures).prompt.startsWith(prompt_start),
+                 qPrintable(std::get<Message>(figures).prompt));
     }
 
     // At 5 places and more, small figures in fixed notation, not 7.29E-05.

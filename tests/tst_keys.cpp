@@ -191,8 +191,8 @@ class KeysTest : public QObject {
         WindowFixture f(settings_with_inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
-        const ValidationMessage message{QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
-                                        QString(), MessageIcon::none};
+        const Message message{QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
+                              QString(), MessageIcon::none};
         const auto first = make_message_box(message, f.form);
         first->open();
         QVERIFY(QTest::qWaitForWindowActive(first.get()));

@@ -332,11 +332,10 @@ class MainWindowTest : public QObject {
         w.Text1[5]->setText(QStringLiteral("3"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), size_t(1));
-        QCOMPARE(
-            f.messages.shown[0].message,
-            (ValidationMessage{QStringLiteral("3点が一直線上にあるか、2点が同じ位置にあるため、"
-                                              "円を計算できません。\n測定点を確認してください。"),
-                               QStringLiteral("直線エラーです"), MessageIcon::question}));
+        QCOMPARE(f.messages.shown[0].message,
+                 (Message{QStringLiteral("3点が一直線上にあるか、2点が同じ位置にあるため、"
+                                         "円を計算できません。\n測定点を確認してください。"),
+                          QStringLiteral("直線エラーです"), MessageIcon::question}));
         QCOMPARE(f.results(), (QStringList{"5", "5", "20.142", "-5", "5"}));
         QCOMPARE(w.Text2->toPlainText(), report);
         QCOMPARE(offsets(f), all_offsets_shown);
@@ -366,11 +365,10 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.Command5, Qt::LeftButton);
         QVERIFY(f.saved());
         QCOMPARE(f.messages.shown.size(), size_t(1));
-        QCOMPARE(
-            f.messages.shown[0].message,
-            (ValidationMessage{
-                QStringLiteral("計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
-                QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
+        QCOMPARE(f.messages.shown[0].message,
+                 (Message{QStringLiteral(
+                              "計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"),
+                          QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none}));
         const QByteArray bytes = read_bytes(record_path(f.dir.path()));
         const QByteArray report =
             encode_cp932(w.Text2->toPlainText().replace(u'\n', QStringLiteral("\r\n"))) + "\r\n";
@@ -510,7 +508,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(exit.count(), 0);
         QCOMPARE(f.messages.shown.size(), size_t(failing_files.size()));
         for (qsizetype i = 0; i < failing_files.size(); ++i) {
-            const ValidationMessage& m = f.messages.shown[size_t(i)].message;
+            const Message& m = f.messages.shown[size_t(i)].message;
             QCOMPARE(m.title, QStringLiteral("ファイルエラーです"));
             QCOMPARE(m.icon, MessageIcon::warning);
             const QString path = QDir::toNativeSeparators(dir.filePath(failing_files[i]));
@@ -562,8 +560,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(report->toPlainText(), QString(limit, u'r'));
         // The cut is told in words, once the paste is over.
         QVERIFY(f.messages.shown.empty());
-        QTRY_COMPARE(f.messages.messages(),
-                     QList<ValidationMessage>{report_cut_message(limit, 1 << 20)});
+        QTRY_COMPARE(f.messages.messages(), QList<Message>{report_cut_message(limit, 1 << 20)});
         f.messages.shown.clear();
         // Full: typing and an input method's text go nowhere; a selection
         // makes room again.
@@ -573,7 +570,7 @@ class MainWindowTest : public QObject {
         composed.setCommitString(QStringLiteral("内径"));
         QApplication::sendEvent(report, &composed);
         QCOMPARE(report->toPlainText(), QString(limit, u'r'));
-        QTRY_COMPARE(f.messages.messages(), QList<ValidationMessage>{report_cut_message(0, 2)});
+        QTRY_COMPARE(f.messages.messages(), QList<Message>{report_cut_message(0, 2)});
         f.messages.shown.clear();
         QTextCursor cursor = report->textCursor();
         cursor.setPosition(0);
@@ -582,7 +579,7 @@ class MainWindowTest : public QObject {
         QApplication::clipboard()->setText(QStringLiteral("ab\nc"));
         report->paste();
         QCOMPARE(report->toPlainText(), QStringLiteral("ab") + QString(limit - 2, u'r'));
-        QTRY_COMPARE(f.messages.messages(), QList<ValidationMessage>{report_cut_message(2, 4)});
+        QTRY_COMPARE(f.messages.messages(), QList<Message>{report_cut_message(2, 4)});
         f.messages.shown.clear();
 
         // A surrogate pair is never split at the limit.
@@ -591,7 +588,7 @@ class MainWindowTest : public QObject {
         report->paste();
         QCOMPARE(report->toPlainText(), QString(limit - 1, u'r'));
         QTRY_COMPARE(f.messages.messages(),
-                     QList<ValidationMessage>{report_cut_message(limit - 1, limit + 1)});
+                     QList<Message>{report_cut_message(limit - 1, limit + 1)});
         f.messages.shown.clear();
 
         // A calculation on 32,767-character inputs composes a longer report.
@@ -965,7 +962,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(exit.count(), 0);
         other.reset();
 
-        const ValidationMessage& m = f.messages.shown[0].message;
+        const Message& m = f.messages.shown[0].message;
         if (saved) {
             QCOMPARE(m.title, QStringLiteral("計測ﾃﾞｰﾀｰ保存"));
             QVERIFY(read_bytes(record_path(f.dir.path())).contains("Varnelo"));

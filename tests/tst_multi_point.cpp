@@ -453,7 +453,7 @@ void TestMultiPoint::window_choices_refused() {
     QVERIFY(dialog);
     QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    const ValidationMessage told = f.messages.shown[0].message;
+    const Message told = f.messages.shown[0].message;
     QVERIFY2(told.prompt.contains(named), qPrintable(told.prompt));
     QCOMPARE(told.icon, MessageIcon::warning);
     QCOMPARE(result(dialog, u"直径"_qs), QString());

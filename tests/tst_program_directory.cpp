@@ -249,8 +249,8 @@ class ProgramDirectoryTest : public QObject {
         QVERIFY(!copied);
         QVERIFY(!QFileInfo::exists(record_path(user_data())));
 
-        QVERIFY(!append_record(read_only, user_data(), QStringLiteral("new"),
-                               QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7))));
+        QVERIFY(!put_record_on_top(read_only, user_data(), QStringLiteral("new"),
+                                   QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7))));
         QCOMPARE(read_bytes(record_path(user_data())),
                  "2026/12/12 9:05:07\r\nnew\r\n\r\n" +
                      QByteArray::fromHex("5661726e656c6f208c7691aac3deb0c0b08b4c985e") + "\r\n");

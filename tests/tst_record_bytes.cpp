@@ -49,8 +49,8 @@ class RecordBytesTest : public QObject {
             QStringLiteral("2"), QStringLiteral("外径計測"), QStringLiteral("3")};
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(!append_record(fs, dir.path(), report_for(inner, false), save_time));
-        QVERIFY(!append_record(fs, dir.path(), report_for(outer, true), later_save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), report_for(inner, false), save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), report_for(outer, true), later_save_time));
         const QByteArray expected = expected_record();
         QVERIFY(!expected.isEmpty());
         QCOMPARE(read_bytes(record_path(dir.path())), expected);

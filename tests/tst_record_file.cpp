@@ -30,7 +30,7 @@ class RecordFileTest : public QObject {
     void first_save_creates_header_below_record() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A\r\nB"), save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("A\r\nB"), save_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/12 9:05:07\r\nA\r\nB\r\n\r\n" + header + "\r\n");
     }
@@ -38,9 +38,9 @@ class RecordFileTest : public QObject {
     void second_save_goes_on_top() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(!append_record(fs, dir.path(), QStringLiteral("A"), save_time));
-        QVERIFY(
-            !append_record(fs, dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"), later_save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("A"), save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("内径計測ﾃﾞｰﾀー\r\nC"),
+                                   later_save_time));
         QCOMPARE(read_bytes(record_path(dir.path())),
                  "2026/12/13 14:30:00\r\n" + QByteArray::fromHex("93e08c618c7691aac3deb0c0815b") +
                      "\r\nC\r\n\r\n2026/12/12 9:05:07\r\nA\r\n\r\n" + header + "\r\n");
@@ -81,7 +81,7 @@ class RecordFileTest : public QObject {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(write_bytes(record_path(dir.path()), old));
-        QVERIFY(!append_record(fs, dir.path(), report, save_time));
+        QVERIFY(!put_record_on_top(fs, dir.path(), report, save_time));
         QCOMPARE(read_bytes(record_path(dir.path())), expected);
     }
 
@@ -115,7 +115,7 @@ class RecordFileTest : public QObject {
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             QVERIFY(write_bytes(record_path(dir.path()), old));
-            QVERIFY(!append_record(fs, dir.path(), QStringLiteral("R"), save_time));
+            QVERIFY(!put_record_on_top(fs, dir.path(), QStringLiteral("R"), save_time));
             const QByteArray expected_old = QByteArray(cr_at, 'a') + expected_middle + rest;
             QCOMPARE(read_bytes(record_path(dir.path())),
                      "2026/12/12 9:05:07\r\nR\r\n\r\n" + expected_old);
@@ -133,7 +133,7 @@ class RecordFileTest : public QObject {
         QVERIFY(write_bytes(record_path(dir.path()), old));
         const QString path = dir.path();
         const auto saved = saved_under_file_size_limit(old.size() / 2, [&] {
-            return !append_record(fs, path, QStringLiteral("R"), save_time);
+            return !put_record_on_top(fs, path, QStringLiteral("R"), save_time);
         });
         QVERIFY(saved.has_value());
         QVERIFY2(!*saved, "a save that could not write every byte reported success");

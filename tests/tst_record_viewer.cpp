@@ -97,7 +97,7 @@ class RecordViewerTest : public QObject {
         // would take apart.
         record_dir = root.filePath(QStringLiteral("rec dir; 'q' \"dq\" $(x) %U \\ end"));
         QVERIFY(QDir().mkpath(record_dir));
-        QVERIFY(!append_record(fs, record_dir, QStringLiteral("R"), save_time));
+        QVERIFY(!put_record_on_top(fs, record_dir, QStringLiteral("R"), save_time));
     }
 
     void init() {

@@ -186,7 +186,7 @@ class SaveLockTest : public QObject {
         AtomicFileWriter first(a, path(), StoredFile::records);
         QVERIFY(!first.open());
 
-        const StorageStatus refused = append_record(b, path(), QStringLiteral("B"), save_time);
+        const StorageStatus refused = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(refused);
         QVERIFY2(refused->in_use, qPrintable(refused->reason));
         QVERIFY2(refused->reason.contains(QStringLiteral("ほかのコンピューター (pc-a) が保存中")),
@@ -198,7 +198,7 @@ class SaveLockTest : public QObject {
 
         QVERIFY(!first.write("A\r\n"));
         QVERIFY(!first.commit());
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + "A\r\n");
         QVERIFY(!QFileInfo::exists(QDir(path()).filePath(SaveLock::file_name)));
     }
@@ -275,10 +275,10 @@ class SaveLockTest : public QObject {
             bool released = false;
             bool listed_once = false;
         } b;
-        QVERIFY(plant_lock(path(), save_lock_content(QStringLiteral("pc-a"), 4242,
-                                                     QDateTime::currentDateTime()),
-                           QDateTime::currentDateTime()));
-        const StorageStatus saved = append_record(b, path(), QStringLiteral("B"), save_time);
+        QVERIFY(plant_lock(
+            path(), save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime()),
+            QDateTime::currentDateTime()));
+        const StorageStatus saved = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY2(!saved, qPrintable(saved->reason));
         QVERIFY(b.released);
         QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
@@ -291,7 +291,7 @@ class SaveLockTest : public QObject {
     void a_save_that_slipped_in_is_kept() {
         const QByteArray theirs = record("A", later_save_time) + old_content;
         Interrupted b([&] { QVERIFY(replace_record_file(path(), theirs)); });
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + theirs);
     }
 
@@ -306,7 +306,7 @@ class SaveLockTest : public QObject {
                     replace_record_file(path(), record(QByteArray::number(saves)) + old_content));
             },
             record_save_attempts);
-        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        const StorageStatus status = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(status);
         QVERIFY(status->changed_meanwhile);
         QVERIFY2(status->reason.contains(QStringLiteral("書き換え")), qPrintable(status->reason));
@@ -326,7 +326,7 @@ class SaveLockTest : public QObject {
         const QByteArray theirs =
             save_lock_content(QStringLiteral("pc-a"), 4242, QDateTime::currentDateTime());
         Interrupted b([&] { QVERIFY(replace_in(path(), SaveLock::file_name, theirs)); });
-        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        const StorageStatus status = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(status && status->in_use);
         QCOMPARE(read_bytes(record_path(path())), old_content);
         QCOMPARE(read_bytes(lock), theirs);
@@ -358,7 +358,7 @@ class SaveLockTest : public QObject {
         QFETCH(bool, looked_again);
         QVERIFY(write_bytes(record_path(path()), old));
         StaleSize b(old.size() - short_by, sizes_stale);
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + old);
         QCOMPARE(b.waited(), looked_again);
     }
@@ -380,7 +380,7 @@ class SaveLockTest : public QObject {
             }
             int failures_left = 1;
         } b;
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
         QCOMPARE(b.failures_left, 0);
     }
@@ -402,7 +402,7 @@ class SaveLockTest : public QObject {
             }
             int refusals_left = 1;
         } b;
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
         QCOMPARE(b.refusals_left, 0);
         QCOMPARE(files_left(), QStringList{QStringLiteral("sp-dbase.txt")});
@@ -421,7 +421,7 @@ class SaveLockTest : public QObject {
                 return SystemError{5, QStringLiteral("answer lost")};
             }
         } b;
-        QVERIFY(!append_record(b, path(), QStringLiteral("B"), save_time));
+        QVERIFY(!put_record_on_top(b, path(), QStringLiteral("B"), save_time));
         QCOMPARE(read_bytes(record_path(path())), record("B") + old_content);
         QCOMPARE(files_left(), QStringList{QStringLiteral("sp-dbase.txt")});
     }
@@ -444,7 +444,7 @@ class SaveLockTest : public QObject {
             }
         } b;
         QVERIFY(write_bytes(record_path(path()), QByteArray(4096, 'x') + old_content));
-        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        const StorageStatus status = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(status);
         QStringList left = files_left();
         left.removeOne(QStringLiteral("sp-dbase.txt"));
@@ -489,7 +489,7 @@ class SaveLockTest : public QObject {
     void a_save_lock_that_is_no_file_is_named() {
         QVERIFY(QDir(path()).mkdir(SaveLock::file_name));
         Computer b(QStringLiteral("pc-b"));
-        const StorageStatus status = append_record(b, path(), QStringLiteral("B"), save_time);
+        const StorageStatus status = put_record_on_top(b, path(), QStringLiteral("B"), save_time);
         QVERIFY(status);
         QCOMPARE(read_bytes(record_path(path())), old_content);
         QVERIFY2(status->path.contains(SaveLock::file_name) ||

@@ -85,7 +85,7 @@ StorageStatus as_member(const Member& who, const std::function<StorageStatus()>&
 }
 
 StorageStatus save_record(const QString& dir, const QString& text) {
-    return append_record(fs, dir, text, save_time);
+    return put_record_on_top(fs, dir, text, save_time);
 }
 
 struct stat stat_of(const QString& path) {

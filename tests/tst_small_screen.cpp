@@ -208,7 +208,7 @@ class SmallScreenTest : public QObject {
         const QString reason =
             QStringLiteral("ほかのプログラムがこのファイルを使用中のため、保存できませんでした。"
                            "しばらく待ってからもう一度お試しください。");
-        const ValidationMessage message = files_copied_message(
+        const Message message = files_copied_message(
             from, to, {},
             {{StoredFile::settings, from + QStringLiteral("/zofspcalc.ini"), reason},
              {StoredFile::records, from + QStringLiteral("/sp-dbase.txt"), reason}});

@@ -45,7 +45,7 @@ class ViewerWindowTest : public QObject {
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
             qunsetenv(name);
-        QVERIFY(!append_record(files, records(), QStringLiteral("R"), save_time));
+        QVERIFY(!put_record_on_top(files, records(), QStringLiteral("R"), save_time));
     }
 
     // An editor that started, showed the records and later ended badly
@@ -89,7 +89,7 @@ class ViewerWindowTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(messages.shown.size(), size_t(1), 10000);
         QTRY_VERIFY(launcher.findChildren<QObject*>().isEmpty());
         QCOMPARE(messages.shown.size(), size_t(1));
-        const ValidationMessage& m = messages.shown[0].message;
+        const Message& m = messages.shown[0].message;
         QVERIFY2(m.prompt.startsWith(
                      QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。")),
                  qPrintable(m.prompt));

@@ -463,7 +463,7 @@ class WindowDisplayTest : public QObject {
         QTest::mouseClick(w.ui.Command1, Qt::LeftButton);
         QCOMPARE(
             w.messages.messages(),
-            (QList<ValidationMessage>{
+            (QList<Message>{
                 {u"計測ﾃﾞｰﾀｰをｱﾌﾟﾘ起動ﾃﾞｨﾚｸﾄﾘｰにﾌｧｲﾙ名[sp-dbase.txt]で保存しました。"_qs,
                  u"計測ﾃﾞｰﾀｰ保存"_qs, MessageIcon::none},
                 {u"x1y1 x2y2 x3y3 の値を入力してくださいです"_qs, QString(), MessageIcon::none}}));

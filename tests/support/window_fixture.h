@@ -31,14 +31,14 @@
 #include <vector>
 
 struct ShownMessage {
-    varnelo::ValidationMessage message;
+    varnelo::Message message;
     bool window_visible; // whether the window was on screen when it came
 };
 
 // Records every message box instead of showing it.
 class RecordingPresenter final : public varnelo::MessagePresenter {
   public:
-    void show_message(const varnelo::ValidationMessage& message) override {
+    void show_message(const varnelo::Message& message) override {
         shown.push_back({message, window && window->isVisible()});
     }
     QStringList prompts() const {
@@ -47,8 +47,8 @@ class RecordingPresenter final : public varnelo::MessagePresenter {
             list << m.message.prompt;
         return list;
     }
-    QList<varnelo::ValidationMessage> messages() const {
-        QList<varnelo::ValidationMessage> list;
+    QList<varnelo::Message> messages() const {
+        QList<varnelo::Message> list;
         for (const auto& m : shown)
             list << m.message;
         return list;

@@ -10,7 +10,7 @@
 
 namespace varnelo {
 
-std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, QWidget* parent) {
+std::unique_ptr<QMessageBox> make_message_box(const Message& message, QWidget* parent) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (message.icon) {
     case MessageIcon::none:
@@ -29,7 +29,7 @@ std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, 
     return box;
 }
 
-void DialogMessagePresenter::show_message(const ValidationMessage& message) {
+void DialogMessagePresenter::show_message(const Message& message) {
     // Over a dialog open in front of the window, the box belongs to the
     // dialog: closing it gives the keyboard back there, not to the window
     // the dialog blocks.

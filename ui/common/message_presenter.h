@@ -19,20 +19,20 @@ class MessagePresenter {
   public:
     virtual ~MessagePresenter() = default;
     // An empty title shows the program's name, "Varnelo".
-    virtual void show_message(const ValidationMessage& message) = 0;
+    virtual void show_message(const Message& message) = 0;
 };
 
 class DialogMessagePresenter final : public MessagePresenter {
   public:
     explicit DialogMessagePresenter(QWidget* parent = nullptr) : parent_(parent) {}
     void set_parent(QWidget* parent) { parent_ = parent; }
-    void show_message(const ValidationMessage& message) override;
+    void show_message(const Message& message) override;
 
   private:
     QWidget* parent_;
 };
 
 // The box that DialogMessagePresenter runs for `message`, built but not shown.
-std::unique_ptr<QMessageBox> make_message_box(const ValidationMessage& message, QWidget* parent);
+std::unique_ptr<QMessageBox> make_message_box(const Message& message, QWidget* parent);
 
 } // namespace varnelo

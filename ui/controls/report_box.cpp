@@ -92,7 +92,7 @@ void ReportBox::inputMethodEvent(QInputMethodEvent* event) {
     tell_cut(kept.size(), event->commitString().size());
 }
 
-ValidationMessage report_cut_message(qsizetype kept, qsizetype offered) {
+Message report_cut_message(qsizetype kept, qsizetype offered) {
     const QLocale c = QLocale::c();
     return {QStringLiteral("入れようとした文字列が長すぎるため、最初の %2 文字だけを入れました。\n"
                            "入れようとしたのは %1 文字、この欄に入るのは %3 文字までです。")

@@ -47,6 +47,6 @@ class ReportBox final : public QPlainTextEdit {
 };
 
 // What the operator is told when a text was cut at the report box's limit.
-ValidationMessage report_cut_message(qsizetype kept, qsizetype offered);
+Message report_cut_message(qsizetype kept, qsizetype offered);
 
 } // namespace varnelo

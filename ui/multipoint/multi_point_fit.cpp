@@ -61,7 +61,7 @@ FormProfile profile_of(const CircleFit& fit, const std::vector<ProbedPoint>& poi
     return profile;
 }
 
-ValidationMessage unreadable_rows_refusal(const std::vector<PointRow>& rows) {
+Message unreadable_rows_refusal(const std::vector<PointRow>& rows) {
     return {unreadable_rows_message(rows), QStringLiteral("読み取れない行があります"),
             MessageIcon::warning};
 }

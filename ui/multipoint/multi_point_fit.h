@@ -34,7 +34,7 @@ PastedRows read_pasted_rows(const QString& text);
 
 // What the dialog shows after a calculation: a refusal, or the results.
 struct FitDisplay {
-    std::optional<ValidationMessage> refusal;
+    std::optional<Message> refusal;
     QString point_count, centre_x, centre_y, diameter, roundness_fit, roundness_zone, arc;
     QString warning; // empty when there is nothing to warn of
     QString report;  // what a record holds, lines joined by CR LF

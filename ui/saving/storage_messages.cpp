@@ -8,9 +8,8 @@
 
 namespace varnelo {
 
-ValidationMessage files_copied_message(const QString& from, const QString& to,
-                                       const QStringList& copied,
-                                       const std::vector<StorageError>& failures) {
+Message files_copied_message(const QString& from, const QString& to, const QStringList& copied,
+                             const std::vector<StorageError>& failures) {
     QString prompt = QStringLiteral("プログラムのフォルダーには保存できないため、"
                                     "次のフォルダーに保存します。\n\n保存先: ") +
                      QDir::toNativeSeparators(to) + QStringLiteral("\nコピー元: ") +
@@ -43,7 +42,7 @@ ValidationMessage files_copied_message(const QString& from, const QString& to,
             failures.empty() ? MessageIcon::none : MessageIcon::warning};
 }
 
-ValidationMessage no_place_for_files_message() {
+Message no_place_for_files_message() {
     return {QStringLiteral(
                 "設定ファイルと記録ファイルを保存する場所がないため、Varnelo を起動できません。\n"
                 "プログラムのフォルダーには保存できず、ホームフォルダー (環境変数 HOME) "
@@ -51,7 +50,7 @@ ValidationMessage no_place_for_files_message() {
             QStringLiteral("保存先のフォルダー"), MessageIcon::warning};
 }
 
-ValidationMessage settings_damaged_message(const QString& path) {
+Message settings_damaged_message(const QString& path) {
     return {QStringLiteral("設定ファイルが壊れています（大きすぎます）。初期値で起動します。\n"
                            "ファイルはそのまま残し、「終了」を押したときに今の値で置き換えます。"
                            "\n\nファイル: ") +
@@ -59,7 +58,7 @@ ValidationMessage settings_damaged_message(const QString& path) {
             QStringLiteral("ファイルエラーです"), MessageIcon::warning};
 }
 
-ValidationMessage lock_taken_over_message(const QString& host) {
+Message lock_taken_over_message(const QString& host) {
     return {QStringLiteral("共有フォルダーに、ほかのコンピューター (%1) が保存の途中で残した"
                            "ロックファイル (varnelo-saving.lock) がありました。そのコンピューター"
                            "の保存は終わっていたため、ロックを引き継いで保存しました。")
@@ -100,7 +99,7 @@ QString what_failed(FileTask task) {
 
 } // namespace
 
-ValidationMessage file_error_message(FileTask task, const QString& path, const QString& reason) {
+Message file_error_message(FileTask task, const QString& path, const QString& reason) {
     QString prompt =
         what_failed(task) + QStringLiteral("\n\nファイル: ") + QDir::toNativeSeparators(path);
     if (!reason.isEmpty())
@@ -108,11 +107,11 @@ ValidationMessage file_error_message(FileTask task, const QString& path, const Q
     return {prompt, QStringLiteral("ファイルエラーです"), MessageIcon::warning};
 }
 
-ValidationMessage file_error_message(FileTask task, const StorageError& error) {
+Message file_error_message(FileTask task, const StorageError& error) {
     return file_error_message(task, error.path, error.reason);
 }
 
-ValidationMessage record_saved_message(bool per_user, const QString& dir) {
+Message record_saved_message(bool per_user, const QString& dir) {
     // The program's folder is where the operator looks for the records; any
     // other folder is named.
     const QString saved =
@@ -123,7 +122,7 @@ ValidationMessage record_saved_message(bool per_user, const QString& dir) {
     return {saved, QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none};
 }
 
-ValidationMessage no_records_yet_message() {
+Message no_records_yet_message() {
     return {QStringLiteral("まだ計測ﾃﾞｰﾀーが保存されていないため、記録ファイルはありません。\n"
                            "「計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力」で保存すると作成されます。"),
             QStringLiteral("記録ﾃﾞｰﾀﾌｧｲﾙ表示"), MessageIcon::none};

@@ -16,22 +16,21 @@ namespace varnelo {
 // `from`, which cannot be used, into the per-user folder `to`: which files
 // were copied (names), and which could not be, with the reason; those are
 // tried again at the next start.
-ValidationMessage files_copied_message(const QString& from, const QString& to,
-                                       const QStringList& copied,
-                                       const std::vector<StorageError>& failures);
+Message files_copied_message(const QString& from, const QString& to, const QStringList& copied,
+                             const std::vector<StorageError>& failures);
 
 // Told when neither the program's directory nor a per-user folder can hold
 // the files (no home folder): the program cannot start.
-ValidationMessage no_place_for_files_message();
+Message no_place_for_files_message();
 
 // Told at start-up when the settings file at `path` is too large to be one:
 // the window starts with the default values and the file stays as it is
 // until the operator exits with the exit button.
-ValidationMessage settings_damaged_message(const QString& path);
+Message settings_damaged_message(const QString& path);
 
 // Told after a save that took over the save lock another computer `host`
 // had left in the shared folder (it ended without removing it).
-ValidationMessage lock_taken_over_message(const QString& host);
+Message lock_taken_over_message(const QString& host);
 
 // Shown while a save waits for another computer's save in a shared folder.
 QString waiting_for_computer_text(const QString& host);
@@ -50,14 +49,14 @@ enum class FileTask {
 
 // A file the program could not use: what failed, the file's path as the
 // system writes it, and the reason when there is one.
-ValidationMessage file_error_message(FileTask task, const QString& path, const QString& reason);
-ValidationMessage file_error_message(FileTask task, const StorageError& error);
+Message file_error_message(FileTask task, const QString& path, const QString& reason);
+Message file_error_message(FileTask task, const StorageError& error);
 
 // Told once the record is in the record file in `dir`: the program's own
 // folder, or (`per_user`) the one named.
-ValidationMessage record_saved_message(bool per_user, const QString& dir);
+Message record_saved_message(bool per_user, const QString& dir);
 
 // Told when the record file is to be shown before any record was saved.
-ValidationMessage no_records_yet_message();
+Message no_records_yet_message();
 
 } // namespace varnelo
