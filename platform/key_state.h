@@ -22,4 +22,11 @@ struct NativeKey {
 // tell (Wayland, offscreen, an unknown key).
 std::optional<bool> key_physically_down(NativeKey key);
 
+// Whether every repeat of a held key comes marked as one. Windows marks
+// them by the key's previous state, so an unmarked press is a new one,
+// whatever its time stamp (keys typed while the program was busy may all
+// carry the moment it read them). X11 repeats a held key as a release and a
+// press with one time stamp, which Qt marks only when it finds both queued.
+bool repeats_always_marked();
+
 } // namespace varnelo

@@ -10,4 +10,8 @@ std::optional<bool> key_physically_down(NativeKey) {
     return std::nullopt;
 }
 
+bool repeats_always_marked() {
+    return false;
+}
+
 } // namespace varnelo

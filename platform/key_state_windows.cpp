@@ -17,4 +17,8 @@ std::optional<bool> key_physically_down(NativeKey key) {
     return (GetAsyncKeyState(int(key.virtual_key)) & 0x8000) != 0;
 }
 
+bool repeats_always_marked() {
+    return true;
+}
+
 } // namespace varnelo

@@ -27,4 +27,8 @@ std::optional<bool> key_physically_down(NativeKey key) {
     return down;
 }
 
+bool repeats_always_marked() {
+    return false;
+}
+
 } // namespace varnelo

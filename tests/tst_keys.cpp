@@ -50,11 +50,15 @@ void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool re
     QApplication::sendEvent(window, &event);
 }
 
-// A guard as the application has one, over a keyboard the test holds.
+// A guard as the application has one, over a keyboard the test holds; with
+// `repeats_marked`, a window system that marks every repeat (Windows).
 struct HeldKeyboard {
-    HeldKeyboard() { qApp->installEventFilter(&guard); }
+    explicit HeldKeyboard(bool repeats_marked = false)
+        : guard([this](NativeKey) { return std::optional<bool>(down); }, repeats_marked) {
+        qApp->installEventFilter(&guard);
+    }
     bool down = false;
-    KeyRepeatGuard guard{[this](NativeKey) { return std::optional<bool>(down); }};
+    KeyRepeatGuard guard;
 };
 
 // Counts the key releases that reach a control.
@@ -220,15 +224,22 @@ class KeysTest : public QObject {
     // key already down again. It is the operator's release, and the second
     // press another press: the focus moves on twice. Held past the
     // keyboard's repeat, a repeat's release unmarked and still down is told
-    // by the press with its time stamp: the focus moves on once.
+    // by the press with its time stamp: the focus moves on once. Where every
+    // repeat is marked, an unmarked press is another press even with the
+    // release's time stamp (the moment the busy program read them both).
     void enter_typed_while_the_window_was_busy_acts_once_per_press_data() {
+        QTest::addColumn<bool>("repeats_marked");
         QTest::addColumn<quint64>("released_at");
         QTest::addColumn<quint64>("pressed_again_at");
         QTest::addColumn<int>("focus_after");
-        QTest::newRow("typed twice") << quint64(1100) << quint64(1200) << 2;
-        QTest::newRow("held, a repeat's release unmarked") << quint64(1700) << quint64(1700) << 1;
+        QTest::newRow("typed twice") << false << quint64(1100) << quint64(1200) << 2;
+        QTest::newRow("held, a repeat's release unmarked")
+            << false << quint64(1700) << quint64(1700) << 1;
+        QTest::newRow("typed twice, read at one moment, repeats marked")
+            << true << quint64(1000) << quint64(1000) << 2;
     }
     void enter_typed_while_the_window_was_busy_acts_once_per_press() {
+        QFETCH(bool, repeats_marked);
         QFETCH(quint64, released_at);
         QFETCH(quint64, pressed_again_at);
         QFETCH(int, focus_after);
@@ -236,7 +247,7 @@ class KeysTest : public QObject {
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
-        HeldKeyboard keyboard;
+        HeldKeyboard keyboard(repeats_marked);
         QWindow* window = f.window->windowHandle();
         keyboard.down = true;
         send_key(window, QEvent::KeyPress, Qt::Key_Return, 1000);

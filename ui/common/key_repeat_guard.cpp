@@ -51,8 +51,8 @@ bool types_text(int key) {
 
 } // namespace
 
-KeyRepeatGuard::KeyRepeatGuard(KeyDownQuery key_down, QObject* parent)
-    : QObject(parent), key_down_(std::move(key_down)) {}
+KeyRepeatGuard::KeyRepeatGuard(KeyDownQuery key_down, bool repeats_marked, QObject* parent)
+    : QObject(parent), key_down_(std::move(key_down)), repeats_marked_(repeats_marked) {}
 
 bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     // The window sees each key event once, before the widget with the focus.
@@ -72,7 +72,7 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     // (A late release may open a window that takes keys of its own.)
     if (press)
-        settle_release_in_doubt(keys_[key->key()], key->timestamp());
+        settle_release_in_doubt(keys_[key->key()], *key);
     KeyState& state = keys_[key->key()];
     // Where the window system can tell whether the key is down, it is asked
     // rather than the key's last press and release remembered here: a
@@ -85,8 +85,11 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     if (press) {
         // (Qt on Windows gives such a press as a repeat's release and press.)
         const bool after_release_unseen = std::exchange(state.let_go_unseen, false);
-        repeat = !after_release_unseen && (repeat || state.released_at == key->timestamp() ||
-                                           (!down_now.has_value() && state.down));
+        // Where repeats come marked, an unmarked press at the release's
+        // moment is a new one, read at once with it by a busy program.
+        const bool at_release = !repeats_marked_ && state.released_at == key->timestamp();
+        repeat = !after_release_unseen &&
+                 (repeat || at_release || (!down_now.has_value() && state.down));
         state.down = true;
         if (!repeat) {
             state.pressed_in = watched;
@@ -120,9 +123,13 @@ bool KeyRepeatGuard::on_release(QObject* watched, const QKeyEvent* key, KeyState
     return !pressed_here;
 }
 
-void KeyRepeatGuard::settle_release_in_doubt(KeyState& state, quint64 time) {
+void KeyRepeatGuard::settle_release_in_doubt(KeyState& state, const QKeyEvent& press) {
     const std::unique_ptr<QKeyEvent> release = std::move(state.release_in_doubt);
-    if (!release || release->timestamp() == time || !state.release_in_doubt_to)
+    if (!release || !state.release_in_doubt_to)
+        return;
+    const bool a_repeat =
+        repeats_marked_ ? press.isAutoRepeat() : release->timestamp() == press.timestamp();
+    if (a_repeat)
         return;
     delivering_late_ = true;
     QCoreApplication::sendEvent(state.release_in_doubt_to, release.get());
@@ -143,7 +150,7 @@ void KeyRepeatGuard::notice_releases_unseen() {
 }
 
 void guard_against_key_repeat() {
-    auto* guard = new KeyRepeatGuard(&key_physically_down, qApp);
+    auto* guard = new KeyRepeatGuard(&key_physically_down, repeats_always_marked(), qApp);
     qApp->installEventFilter(guard);
 }
 

@@ -30,7 +30,8 @@ namespace varnelo {
 //   release then finds the key already pressed again. Such a release waits
 //   for the next press: one with its time stamp is a repeat's, and the
 //   release is dropped; any other press is a new one, and the release goes
-//   to its window first;
+//   to its window first. Where the window system marks every repeat
+//   (repeats_always_marked), the next press's mark alone tells;
 // - a release reaches only the window that took the key's press. A press
 //   that closed a message box (Enter, Esc) or went to a list's pop-up or to
 //   another program leaves its release with no window: it does nothing
@@ -51,7 +52,9 @@ class KeyRepeatGuard final : public QObject {
     // cannot tell.
     using KeyDownQuery = std::function<std::optional<bool>(NativeKey)>;
 
-    explicit KeyRepeatGuard(KeyDownQuery key_down, QObject* parent = nullptr);
+    // `repeats_marked`: every repeat comes marked as one (Windows).
+    explicit KeyRepeatGuard(KeyDownQuery key_down, bool repeats_marked = false,
+                            QObject* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,10 +85,11 @@ class KeyRepeatGuard final : public QObject {
     void notice_releases_unseen();
     // The press of `state`'s key stamped `time` has come: a release held in
     // doubt with another time stamp was the operator's, and is delivered.
-    void settle_release_in_doubt(KeyState& state, quint64 time);
+    void settle_release_in_doubt(KeyState& state, const QKeyEvent& press);
     bool on_release(QObject* watched, const QKeyEvent* key, KeyState& state,
                     std::optional<bool> down_now);
     KeyDownQuery key_down_;
+    bool repeats_marked_ = false;
     bool delivering_late_ = false;
     std::map<int, KeyState> keys_;
 };
