@@ -82,6 +82,12 @@ double distance(ProbedPoint a, ProbedPoint b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
+// How far from the least-squares centre, in its largest radius, a bound on
+// where the minimum lies is used at all: past a million radii the points are
+// too scattered for a round form, and the distances from such centres have
+// lost the digits that tell one from another.
+constexpr double farthest_reach = 1e6;
+
 // Lists at most this long are searched exhaustively.
 constexpr std::size_t short_list = 8;
 
@@ -342,7 +348,7 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
         // L(t) tends to 2·r0·κ or more; past a million radii the points are
         // too scattered for a round form and the bound is not used.
         double t = std::max(s0, r_max * DBL_EPSILON);
-        while (separation_bound(t, r0, r_max, kappa) <= s0 && t < 1e6 * r_max)
+        while (separation_bound(t, r0, r_max, kappa) <= s0 && t < farthest_reach * r_max)
             t *= 2;
         if (separation_bound(t, r0, r_max, kappa) > s0)
             reach = t;
@@ -357,8 +363,15 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
         for (std::size_t i = 0; i < hull.size(); ++i)
             hull[i] = int(i);
     }
-    if (width > s0)
-        reach = std::min(reach, (r_max + r_max * r_max / (2 * (width - s0))) * (1 + 1e-9));
+    if (width > s0) {
+        const double far = (r_max + r_max * r_max / (2 * (width - s0))) * (1 + 1e-9);
+        // A band barely wider than the roundness puts the bound past where
+        // distances keep the digits that tell centres apart: the search
+        // would divide squares of rounding noise without end. As for the
+        // near bound, so far out counts as no bound.
+        if (far <= farthest_reach * r_max)
+            reach = std::min(reach, far);
+    }
     if (!std::isfinite(reach)) {
         zone.unbounded_search = true;
         reach = r_mean; // the least-squares radius, as start is that centre

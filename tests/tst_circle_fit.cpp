@@ -236,6 +236,30 @@ class CircleFitTest : public QObject {
         QVERIFY(fit.minimum_zone.separation() < 1e-12);
     }
 
+    // Nine points of a rough short arc lie in a straight band (0.9337 wide,
+    // worked out over every pair of points) narrower than their roundness
+    // about the least-squares centre (0.9366): no disc is proven to hold
+    // the minimum, and the search says so, and ends. An exhaustive search
+    // over every centre equidistant from two pairs finds 0.85799 at
+    // (-1.2172, 0.7904); the zone found is no better than that and no worse
+    // than the least-squares roundness.
+    void points_straighter_than_round_end_their_search() {
+        const Points points{{6.9894076590023362, 7.1627784388861722},
+                            {6.3526818961157785, 7.7716614452098653},
+                            {5.7339978499329822, 8.0562113975816185},
+                            {4.8464657490921272, 8.1600422988041128},
+                            {4.2142656469293422, 8.6237663913658285},
+                            {3.9133976488330013, 9.1009073924630322},
+                            {3.7901561787302795, 9.8943506657613689},
+                            {2.6002106521584749, 9.5248047524261565},
+                            {1.9043214779584128, 10.277129068450094}};
+        const CircleFit fit = fitted(points);
+        const MinimumZone& zone = fit.minimum_zone;
+        QVERIFY(zone.unbounded_search);
+        QVERIFY2(zone.separation() >= 0.85798 && zone.separation() <= 0.9366,
+                 qPrintable(QString::number(zone.separation(), 'g', 17)));
+    }
+
     void short_arc_is_flagged_data() {
         QTest::addColumn<double>("arc");
         QTest::addColumn<bool>("short_arc");
