@@ -18,7 +18,6 @@
 // change could not be tested with them.
 
 #include "tests/support/window_fixture.h"
-#include "ui/common/application_setup.h"
 #include "ui/common/message_presenter.h"
 
 #include <QApplication>
@@ -173,7 +172,6 @@ class KeysWindowsTest : public QObject {
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariable("VARNELO_XDOTOOL").isEmpty(),
                  "run by tests/keys_windows_x11.sh, which names xdotool");
-        configure_application();
     }
 
     // A key held on a button acts once, when the key comes up; held on a

@@ -20,11 +20,13 @@
 #include "tests/support/settings_builder.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
+#include "ui/common/application_setup.h"
 #include "ui/common/message_presenter.h"
 #include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_window.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -59,6 +61,22 @@ class RecordingPresenter final : public varnelo::MessagePresenter {
     QWidget* window = nullptr;
 };
 
+// The application as main() sets it up before it builds the window: the
+// style, the gothic font, Qt's texts in Japanese, the icon and desktop
+// entry, and the guard against key repeat. Once per process, as in the
+// program: each setting up adds a translator and a guard of its own. Not on
+// the offscreen platform: Qt offers its X11 interface there without an X
+// connection, and the guard's question whether a key is down would fail.
+// The suites drawn there bring guards of their own.
+inline void set_up_application_as_main_does() {
+    [[maybe_unused]] static const bool set_up = [] {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return false;
+        varnelo::configure_application();
+        return true;
+    }();
+}
+
 // A window over a fresh program directory, with a settings file when
 // `settings` are given. It starts programs through `starter` when one is
 // given, else through `launcher`, which starts nothing.
@@ -66,6 +84,7 @@ struct WindowFixture {
     explicit WindowFixture(std::optional<SettingsFile> settings = std::nullopt,
                            std::chrono::milliseconds lock_wait = std::chrono::seconds(5),
                            varnelo::ProcessLauncher* starter = nullptr) {
+        set_up_application_as_main_does();
         settings_written =
             dir.isValid() &&
             (!settings || write_bytes(varnelo::settings_path(dir.path()), settings->bytes()));
