@@ -19,9 +19,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
 using namespace varnelo;
+
+Q_DECLARE_METATYPE(FormProfile)
 
 namespace {
 
@@ -58,6 +61,77 @@ QPointF towards(const QPolygonF& curve, double angle_degrees) {
     return best;
 }
 
+// The shapes of an SVG document as drawn: each element's name and its
+// numeric attributes, the points of a polyline apart.
+struct SvgElement {
+    QString name;
+    QHash<QString, double> numbers;
+    QPolygonF points;
+};
+
+struct SvgPicture {
+    QRectF view_box;
+    QList<SvgElement> elements;
+};
+
+SvgPicture read_svg(const QByteArray& document) {
+    SvgPicture picture;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == u"svg") {
+            const QStringList box = attributes.value(u"viewBox"_qs).toString().split(u' ');
+            if (box.size() == 4)
+                picture.view_box = QRectF(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(),
+                                          box[3].toDouble());
+            continue;
+        }
+        SvgElement element{reader.name().toString(), {}, {}};
+        for (const QXmlStreamAttribute& attribute : attributes) {
+            bool number = false;
+            const double value = attribute.value().toDouble(&number);
+            if (number)
+                element.numbers.insert(attribute.name().toString(), value);
+        }
+        for (const QString& pair :
+             attributes.value(u"points"_qs).toString().split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList xy = pair.split(u',');
+            element.points << QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+        }
+        picture.elements << element;
+    }
+    if (reader.hasError())
+        qWarning("SVG: %s", qPrintable(reader.errorString()));
+    return picture;
+}
+
+// Within the two decimals the SVG writes; places worked out from the
+// written origin and unit round a few times over.
+bool near(QPointF a, QPointF b, double within = 0.006) {
+    return std::abs(a.x() - b.x()) <= within && std::abs(a.y() - b.y()) <= within;
+}
+
+QString text_of(QPointF p) {
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// A form far from round, as mis-probed points give: radius 10, the point at
+// 90° 8 outside it, the one at 0° 8.5 inside. Deviations this large are
+// drawn unmagnified and reach well beyond the plot's usual 1.3 radii; the
+// zone's inner circle would shrink to 0.15 of the reference one, and the
+// zone is left out, so the points alone set how far the picture reaches.
+FormProfile far_from_round_profile() {
+    FormProfile profile;
+    profile.points = {{1.5, 0}, {0, 18}, {-11, 0}, {0, -10}, {7.0710678, -7.0710678}};
+    profile.deviations = {-8.5, 8, 1, 0, 0};
+    profile.radius = 10;
+    profile.zone_inner = 1.5;
+    profile.zone_outer = 18;
+    return profile;
+}
+
 } // namespace
 
 class TestDeviationPlot : public QObject {
@@ -69,6 +143,8 @@ class TestDeviationPlot : public QObject {
     void zone_circles_follow_an_offset_zone_centre();
     void a_short_arc_is_drawn_as_an_arc();
     void svg_holds_every_shape_and_escapes_texts();
+    void svg_and_png_draw_the_scene_data();
+    void svg_and_png_draw_the_scene();
     void saved_and_copied_pictures();
     void menu_key_and_c_copy_the_picture();
     void colours_read_on_either_theme();
@@ -208,6 +284,113 @@ void TestDeviationPlot::svg_holds_every_shape_and_escapes_texts() {
     QVERIFY(words.contains(u"真円度 (最小領域円): 0.005"_qs));
     QVERIFY2(words.filter(QRegularExpression(u"^偏差 0\\.00[125]$"_qs)).size() == 1,
              qPrintable(words.join(u" | "_qs)));
+}
+
+void TestDeviationPlot::svg_and_png_draw_the_scene_data() {
+    QTest::addColumn<FormProfile>("profile");
+    QTest::newRow("four points, magnified") << four_point_profile();
+    QTest::newRow("far from round, beyond the usual extent, no zone") << far_from_round_profile();
+}
+
+// What the copied or saved SVG and PNG show is the scene: the points where
+// the scene puts them about the reference circle, all inside the picture
+// and within the axes, and each line the SVG writes running between the
+// ends laid out for it.
+void TestDeviationPlot::svg_and_png_draw_the_scene() {
+    QFETCH(FormProfile, profile);
+    DeviationPlot plot;
+    plot.show_profile(profile, {u"2 行目"_qs, u"0.005"_qs});
+    QVERIFY(plot.scene());
+    const PlotScene& scene = *plot.scene();
+    const SvgPicture svg = read_svg(plot.svg_document(exported_plot_size));
+    QCOMPARE(svg.view_box, QRectF(QPointF(0, 0), exported_plot_size));
+
+    // The lines are the laid-out ones, end for end.
+    const QList<PlotShape> shapes =
+        lay_out_plot(scene, {u"2 行目"_qs, u"0.005"_qs}, exported_plot_size, plot.font());
+    QList<QPolygonF> laid_out_lines, written_lines;
+    for (const PlotShape& shape : shapes) {
+        if (shape.kind == PlotShape::Kind::line)
+            laid_out_lines << shape.points;
+    }
+    for (const SvgElement& e : svg.elements) {
+        if (e.name == u"line")
+            written_lines << QPolygonF{{e.numbers.value(u"x1"_qs), e.numbers.value(u"y1"_qs)},
+                                       {e.numbers.value(u"x2"_qs), e.numbers.value(u"y2"_qs)}};
+    }
+    QCOMPARE(written_lines.size(), laid_out_lines.size());
+    for (qsizetype i = 0; i < written_lines.size(); ++i) {
+        for (int end : {0, 1})
+            QVERIFY2(near(written_lines[i][end], laid_out_lines[i][end]),
+                     qPrintable(u"line %1 end %2: %3 against %4"_qs.arg(i).arg(end).arg(
+                         text_of(written_lines[i][end]), text_of(laid_out_lines[i][end]))));
+    }
+
+    // The reference circle (radius 1 of the scene) tells where the scene's
+    // origin lies and how long its unit is.
+    const auto reference = std::find_if(svg.elements.begin(), svg.elements.end(), [](auto& e) {
+        return e.name == u"circle" && e.numbers.value(u"stroke-width"_qs) == 1.5;
+    });
+    QVERIFY(reference != svg.elements.end());
+    const QPointF origin(reference->numbers.value(u"cx"_qs), reference->numbers.value(u"cy"_qs));
+    const double unit = reference->numbers.value(u"r"_qs);
+    QVERIFY(unit > 50);
+    const auto place = [&](QPointF p) { return origin + QPointF(p.x(), -p.y()) * unit; };
+
+    // The axes cross at the origin and reach past every point.
+    QVERIFY(written_lines.size() >= 2);
+    const QPolygonF across = written_lines[0], upright = written_lines[1];
+    QVERIFY(near((across[0] + across[1]) / 2, origin, 0.02) &&
+            near((upright[0] + upright[1]) / 2, origin, 0.02));
+    QRectF axes = QRectF(across[0], across[1])
+                      .normalized()
+                      .united(QRectF(upright[0], upright[1]).normalized());
+
+    // Every point is a dot where the scene puts it, inside the picture.
+    QList<QPointF> dots;
+    for (const SvgElement& e : svg.elements) {
+        if (e.name == u"circle" && !e.numbers.contains(u"stroke-width"_qs))
+            dots << QPointF(e.numbers.value(u"cx"_qs), e.numbers.value(u"cy"_qs));
+    }
+    QCOMPARE(dots.size(), scene.points.size());
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        QVERIFY2(near(dots[i], place(scene.points[i]), 0.03),
+                 qPrintable(text_of(dots[i]) + u" against "_qs + text_of(place(scene.points[i]))));
+        QVERIFY2(svg.view_box.contains(dots[i]) && axes.contains(dots[i]),
+                 qPrintable(text_of(dots[i])));
+    }
+    // The traced form and the zone's circles are the scene's, in the
+    // picture.
+    QList<QPolygonF> polylines;
+    for (const SvgElement& e : svg.elements) {
+        if (e.name == u"polyline")
+            polylines << e.points;
+    }
+    QList<QPolygonF> drawn;
+    for (const QPolygonF& curve : {scene.zone_inner, scene.zone_outer, scene.outline}) {
+        if (!curve.isEmpty())
+            drawn << curve;
+    }
+    QCOMPARE(polylines.size(), drawn.size());
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(polylines[i].size(), drawn[i].size());
+        for (qsizetype k = 0; k < drawn[i].size(); ++k) {
+            QVERIFY2(near(polylines[i][k], place(drawn[i][k]), 0.03),
+                     qPrintable(text_of(polylines[i][k])));
+            QVERIFY(svg.view_box.contains(polylines[i][k]));
+        }
+    }
+
+    // The PNG, at twice the size, has a dot of the profile's colour at each
+    // point.
+    const QImage png = plot.picture(exported_plot_size, 2);
+    const QColor profile_colour = light_plot_colours().profile;
+    for (const QPointF& dot : dots) {
+        const QPoint pixel = (dot * 2).toPoint();
+        QVERIFY2(png.rect().contains(pixel), qPrintable(text_of(dot)));
+        QVERIFY2(png.pixelColor(pixel) == profile_colour,
+                 qPrintable(text_of(dot) + u": "_qs + png.pixelColor(pixel).name()));
+    }
 }
 
 void TestDeviationPlot::saved_and_copied_pictures() {

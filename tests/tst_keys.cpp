@@ -171,6 +171,47 @@ class KeysTest : public QObject {
         QCOMPARE(pressed.count(), 1);
     }
 
+    // Where the window system cannot be asked whether a key is down (Qt on
+    // Windows), the guard goes by the presses and releases it saw: Space on
+    // a button presses it once per press of the key, however the key's
+    // repeats come. Each event: P press, R release, its time stamp, and "r"
+    // when marked as a repeat.
+    void space_presses_a_button_once_per_press_where_keys_cannot_be_asked_data() {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("pressed twice") << QStringList{"P1000", "R1100", "P2000", "R2100"} << 2 << 2;
+        QTest::newRow("held, its repeats marked")
+            << QStringList{"P1000", "P1500r", "P1530r", "P1560r", "R1600"} << 1 << 1;
+        QTest::newRow("held, a repeat's release and press marked")
+            << QStringList{"P1000", "R1500r", "P1500r", "R1600"} << 1 << 1;
+        QTest::newRow("pressed again with no release between")
+            << QStringList{"P1000", "P1500", "R1600"} << 1 << 1;
+    }
+    void space_presses_a_button_once_per_press_where_keys_cannot_be_asked() {
+        QFETCH(QStringList, events);
+        QFETCH(int, presses);
+        QFETCH(int, clicks);
+        WindowFixture f(SettingsFile().inputs(circle));
+        QVERIFY(f.load_and_show());
+        KeyRepeatGuard guard{[](NativeKey) { return std::optional<bool>(); }};
+        qApp->installEventFilter(&guard);
+        QPushButton* larger = f.ui.Command3;
+        larger->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), larger);
+        const QSignalSpy pressed(larger, &QPushButton::pressed);
+        const QSignalSpy clicked(larger, &QPushButton::clicked);
+        for (const QString& event : events) {
+            const bool repeat = event.endsWith(u'r');
+            const quint64 time = event.mid(1, event.size() - 1 - int(repeat)).toULongLong();
+            send_key(f.window->windowHandle(),
+                     event.startsWith(u'P') ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space,
+                     time, repeat);
+        }
+        QCOMPARE(pressed.count(), presses);
+        QCOMPARE(clicked.count(), clicks);
+    }
+
     // A message box closed by Enter's press, its release let go before the
     // window behind is active: no window hears of it, and Qt on Windows,
     // which marks repeats by the keys it saw go down and not up, gives the

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +60,51 @@ class MessagePresenterTest : public QObject {
         presenter.show_message({QStringLiteral("保存しました。"), QString(), MessageIcon::none});
         QCOMPARE(owner, &dialog);
     }
+    // A message too long for the screen scrolls inside its box: the label
+    // is as wide as the area it scrolls in, wrapped to that width and as
+    // tall as its wrapped text, so that scrolling reaches its last line.
+    // It follows the box when Qt sizes the box again (for a new font).
+    void a_long_message_scrolls_whole_in_its_box_data() {
+        QTest::addColumn<int>("font_points");
+        QTest::newRow("as shown") << 0;
+        QTest::newRow("after a larger font") << 14;
+    }
+    void a_long_message_scrolls_whole_in_its_box() {
+        QFETCH(int, font_points);
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("%1 行目: /srv/計測/ライン2/varnelo/bin/sp-dbase.txt "
+                                    "を読み取れませんでした。ほかのプログラムが使用中です。")
+                         .arg(i);
+        const QString prompt = lines.join(u'\n');
+        const auto box = make_message_box({prompt, QString(), MessageIcon::warning}, nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        if (font_points > 0) {
+            QFont larger = box->font();
+            larger.setPointSize(font_points);
+            box->setFont(larger);
+        }
+        auto* scroll = box->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        auto* label = qobject_cast<QLabel*>(scroll->widget());
+        QVERIFY(label);
+        QCOMPARE(label->text(), prompt);
+        if (font_points > 0)
+            QCOMPARE(label->font().pointSize(), font_points);
+        QVERIFY(label->wordWrap());
+        QVERIFY(
+            box->rect().contains(QRect(scroll->mapTo(box.get(), QPoint(0, 0)), scroll->size())));
+        QTRY_COMPARE(label->width(), scroll->viewport()->width());
+        QTRY_COMPARE(label->height(), label->heightForWidth(label->width()));
+        QVERIFY(label->height() > scroll->viewport()->height());
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QCOMPARE(bar->maximum(), label->height() - scroll->viewport()->height());
+        bar->setValue(bar->maximum());
+        QCOMPARE(label->mapTo(scroll->viewport(), QPoint(0, label->height())).y(),
+                 scroll->viewport()->height());
+    }
+
     void box_shows_the_message() {
         QFETCH(QString, title);
         QFETCH(MessageIcon, icon);

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cmath>
+#include <numbers>
 
 using namespace varnelo;
 
@@ -117,9 +119,12 @@ class TestMultiPoint : public QObject {
     void a_list_pasted_into_a_filled_table_asks();
     void one_value_goes_into_the_current_cell_data();
     void one_value_goes_into_the_current_cell();
+    void a_point_typed_into_the_empty_row_gets_one_below();
     void a_paste_names_the_lines_it_left_out();
     void results_in_the_window_places();
     void three_points_measure_no_roundness();
+    void the_worst_point_is_named_by_number_and_row_data();
+    void the_worst_point_is_named_by_number_and_row();
     void places_follow_the_window_data();
     void places_follow_the_window();
     void refusals_data();
@@ -254,6 +259,9 @@ void TestMultiPoint::one_value_goes_into_the_current_cell_data() {
                                   << QList<PointRowText>{{"7", "12.5"}, {"2", "4"}, {"-3", "-1"}};
     QTest::newRow("last row, Y") << 2 << 1
                                  << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", "12.5"}};
+    // The empty row below the points takes it, and a new empty row follows.
+    QTest::newRow("the empty row, X")
+        << 3 << 0 << QList<PointRowText>{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"12.5", ""}};
 }
 
 void TestMultiPoint::one_value_goes_into_the_current_cell() {
@@ -269,7 +277,33 @@ void TestMultiPoint::one_value_goes_into_the_current_cell() {
     QApplication::clipboard()->setText(u" 12.5\n"_qs);
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(table->rows(), rows);
+    // One empty row stays at the end to type the next point into.
+    QCOMPARE(table->rowCount(), rows.size() + 1);
+    QVERIFY(!table->item(int(rows.size()), 0) ||
+            table->item(int(rows.size()), 0)->text().isEmpty());
+    QVERIFY(!table->item(int(rows.size()), 1) ||
+            table->item(int(rows.size()), 1)->text().isEmpty());
     QVERIFY(f.messages.shown.empty());
+}
+
+// Typing into the empty row below the points makes it a point: another
+// empty row follows it, and the point is part of the list.
+void TestMultiPoint::a_point_typed_into_the_empty_row_gets_one_below() {
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    PointTable* table = table_of(dialog);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    table->setFocus();
+    table->setCurrentCell(3, 1);
+    QTest::keyClick(table, Qt::Key_F2);
+    QTRY_VERIFY(QApplication::focusWidget() != table);
+    QTest::keyClicks(QApplication::focusWidget(), u"-6"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QList<PointRowText> typed{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"", "-6"}};
+    QTRY_COMPARE(table->rows(), typed);
+    QCOMPARE(table->rowCount(), 5);
 }
 
 void TestMultiPoint::a_paste_names_the_lines_it_left_out() {
@@ -351,6 +385,60 @@ void TestMultiPoint::three_points_measure_no_roundness() {
     QVERIFY(plot->has_plot());
     QVERIFY2(!plot->accessibleDescription().contains(u"最大偏差"_qs),
              qPrintable(plot->accessibleDescription()));
+}
+
+// Six points 60° apart on radius 10 about the origin, each off the circle by
+// ±0.001·(cos 3θ + cos 2θ): +0.002, -0.0015, +0.0005, 0, +0.0005, -0.0015
+// from 0° on. These deviations have no first harmonic and average 0, so
+// the least-squares circle is radius 10 about the origin and each point's
+// deviation is its own; the point at 0° deviates most, by 0.002. With the
+// sign turned, it deviates by -0.002 and still most. The largest deviation
+// is 0.002 of radius 10: magnified 10 / (4 · 0.002) = 1250, drawn at 1200.
+void TestMultiPoint::the_worst_point_is_named_by_number_and_row_data() {
+    QTest::addColumn<double>("sign");
+    QTest::addColumn<QList<int>>("degrees"); // -1: a blank row
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("worst_index");
+    QTest::newRow("third point, fourth row, past a blank one")
+        << 1.0 << QList<int>{120, 240, -1, 0, 60, 180, 300} << u"点3 (表の 4 行目、偏差 0.002)"_qs
+        << 2;
+    QTest::newRow("fifth point in the fifth row, inside the circle")
+        << -1.0 << QList<int>{300, 60, 240, 180, 0, 120} << u"点5 (表の 5 行目、偏差 -0.002)"_qs
+        << 4;
+}
+
+void TestMultiPoint::the_worst_point_is_named_by_number_and_row() {
+    QFETCH(double, sign);
+    QFETCH(QList<int>, degrees);
+    QFETCH(QString, named);
+    QFETCH(int, worst_index);
+    WindowFixture f(settings_with(window_points));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    QList<PointRowText> rows;
+    for (int degree : degrees) {
+        if (degree < 0) {
+            rows << PointRowText{};
+            continue;
+        }
+        const double angle = degree * std::numbers::pi / 180;
+        const double r = 10 + sign * 0.001 * (std::cos(3 * angle) + std::cos(2 * angle));
+        rows << PointRowText{QString::number(r * std::cos(angle), 'g', 17),
+                             QString::number(r * std::sin(angle), 'g', 17)};
+    }
+    type_rows(table_of(dialog), rows);
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"中心 X"_qs), u"0"_qs);
+    QCOMPARE(result(dialog, u"中心 Y"_qs), u"0"_qs);
+    auto* plot = dialog->findChild<DeviationPlot*>();
+    QVERIFY(plot->has_plot());
+    QCOMPARE(plot->accessibleDescription(), u"偏差の倍率 ×1200、最大偏差: "_qs + named);
+    // Ringed on the plot, and named in its picture's legend.
+    QCOMPARE(plot->scene()->worst, worst_index);
+    QVERIFY(QString::fromUtf8(plot->svg_document(exported_plot_size))
+                .contains(u">最大偏差: "_qs + named + u"</text>"_qs));
 }
 
 void TestMultiPoint::places_follow_the_window_data() {

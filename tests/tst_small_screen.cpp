@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
@@ -40,6 +41,7 @@ constexpr TestScreen test_screens[] = {
     {"designed 1280x1024 at 100%", 1280, 1024, 1.0}, {"netbook 1024x600 at 100%", 1024, 600, 1.0},
     {"laptop 1366x768 at 100%", 1366, 768, 1.0},     {"full HD 1920x1080 at 150%", 1920, 1080, 1.5},
     {"QHD 2560x1440 at 200%", 2560, 1440, 2.0},      {"SVGA 800x600 at 200%", 800, 600, 2.0},
+    {"SVGA 800x600 at 100%", 800, 600, 1.0},
 };
 
 // The offscreen platform reads its screens from a file named in the
@@ -243,6 +245,75 @@ class SmallScreenTest : public QObject {
             QVERIFY(label->width() <= scroll->viewport()->width());
         }
         QTRY_COMPARE(QApplication::focusWidget(), ok);
+    }
+
+    // A box too tall for the screen takes what the screen has, less the
+    // frame a window manager puts round it: the style's title bar and a
+    // border on every side, however thin a frame the window system reports
+    // (2 pixels here). Frame included, it fits.
+    void a_tall_box_leaves_room_for_its_frame_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("800x600 at 100%") << "SVGA 800x600 at 100%";
+        QTest::newRow("800x600 at 200%") << "SVGA 800x600 at 200%";
+    }
+    void a_tall_box_leaves_room_for_its_frame() {
+        QFETCH(QString, screen);
+        QScreen* on = screen_named(screen);
+        QVERIFY(on);
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("%1 行目: /srv/計測/ライン2/varnelo/bin/sp-dbase.txt "
+                                    "を読み取れませんでした。")
+                         .arg(i);
+        const auto box = make_message_box(
+            {lines.join(u'\n'), u"ファイルエラーです"_qs, MessageIcon::warning}, nullptr);
+        box->setScreen(on);
+        box->move(on->availableGeometry().topLeft() + QPoint(20, 20));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const int border =
+            box->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, box.get());
+        const int title = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box.get());
+        QVERIFY(border > 0 && title > 0);
+        const QRect room = on->availableGeometry();
+        // The frame grows from where the box is placed: its top left corner
+        // stays, the client area moves down and right by the title bar and
+        // the border.
+        const QRect framed(box->frameGeometry().topLeft(),
+                           box->size() + QSize(2 * border, title + 2 * border));
+        QVERIFY2(room.contains(framed), qPrintable(u"%1,%2 %3x%4"_qs.arg(framed.x())
+                                                       .arg(framed.y())
+                                                       .arg(framed.width())
+                                                       .arg(framed.height())));
+        // As tall as that leaves, and as wide: the text's lines are long.
+        QCOMPARE(box->height(), room.height() - title - 2 * border);
+        QCOMPARE(box->width(), room.width() - 2 * border);
+    }
+
+    // Until the window system tells the frame of the window (some never
+    // do; here, a window without one stands in), a usual frame is allowed
+    // for: the style's title bar and 4 pixels on every side. On a screen
+    // too low for the form, the window takes the height that leaves, and
+    // with such a frame round it, it fits.
+    void a_window_whose_frame_is_not_told_leaves_room_for_one() {
+        QScreen* on = screen_named(u"SVGA 800x600 at 100%"_qs);
+        QVERIFY(on);
+        Window w(on);
+        w.window->setWindowFlag(Qt::FramelessWindowHint);
+        QVERIFY(w.load_and_show());
+        QVERIFY(w.window->windowHandle()->frameMargins().isNull());
+        const int title =
+            w.window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w.window);
+        QVERIFY(title > 0);
+        const QRect room = on->availableGeometry();
+        QCOMPARE(w.window->height(), room.height() - title - 8);
+        const QRect framed(w.window->frameGeometry().topLeft(),
+                           w.window->size() + QSize(8, title + 8));
+        QVERIFY2(room.contains(framed), qPrintable(u"%1,%2 %3x%4"_qs.arg(framed.x())
+                                                       .arg(framed.y())
+                                                       .arg(framed.width())
+                                                       .arg(framed.height())));
+        QTRY_VERIFY(w.window->verticalScrollBar()->isVisible());
     }
 
     // The tip calibration's reason for a large change, which the operator

@@ -8,6 +8,7 @@
 #include "tests/support/palettes.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
+#include "ui/controls/editable_list.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -311,6 +312,35 @@ class WindowAccessTest : public QObject {
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!list->view()->isVisible());
         QVERIFY(!face->state().expanded);
+    }
+
+    // Each child of a drop-down list is found again at the index the list
+    // gives it: the list of entries first, the edit field second. A screen
+    // reader steps between siblings by these indexes.
+    void a_list_gives_each_child_its_own_index_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("edit_field");
+        QTest::newRow("0: the list of entries") << 0 << false;
+        QTest::newRow("1: the edit field") << 1 << true;
+    }
+    void a_list_gives_each_child_its_own_index() {
+        QFETCH(int, index);
+        QFETCH(bool, edit_field);
+        QWidget window;
+        auto* list = new EditableList(&window);
+        list->addItems({u"内径計測"_qs, u"外径計測"_qs});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(face);
+        QObject* expected = edit_field ? static_cast<QObject*>(list->lineEdit()) : list->view();
+        QAccessibleInterface* child = face->child(index);
+        QVERIFY(child);
+        QCOMPARE(child->object(), expected);
+        QCOMPARE(face->indexOfChild(child), index);
+        QCOMPARE(face->indexOfChild(QAccessible::queryAccessibleInterface(expected)), index);
+        // Nothing else is the list's child.
+        QCOMPARE(face->indexOfChild(QAccessible::queryAccessibleInterface(&window)), -1);
     }
 
     void the_focus_mark_is_seen_under_light_and_dark_themes_data() {
