@@ -7,6 +7,8 @@
 // by Enter is typed over, the report box takes Enter like any text box, and
 // a value wider than its box shows that it goes on.
 
+#include "storage/record_file.h"
+#include "tests/support/key_events.h"
 #include "tests/support/window_fixture.h"
 #include "ui/common/key_repeat_guard.h"
 #include "ui/common/message_presenter.h"
@@ -14,6 +16,7 @@
 #include "ui/window/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,23 +35,6 @@ namespace {
 const QString long_value = QStringLiteral("-12345.678901234567890");
 
 const QStringList circle{"0", "0", "10", "0", "0", "10", "6"};
-
-// A key event as the window system delivers it to a window, with its time
-// stamp; X11 gives Enter scan code 36.
-void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool repeat = false) {
-    QString text;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        text = QStringLiteral("\r");
-    else if (key == Qt::Key_Space)
-        text = QStringLiteral(" ");
-    else if (key == Qt::Key_Escape)
-        text = QStringLiteral("\x1b");
-    const Qt::KeyboardModifiers modifiers =
-        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent event(type, key, modifiers, 36, 0, 0, text, repeat);
-    event.setTimestamp(time);
-    QApplication::sendEvent(window, &event);
-}
 
 // A guard as the application has one, over a keyboard the test holds; with
 // `repeats_marked`, a window system that marks every repeat (Windows).
@@ -89,7 +75,7 @@ class KeysTest : public QObject {
     }
     void a_key_that_closed_a_message_box_does_nothing_more() {
         QFETCH(int, key);
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         f.ui.Text1[0]->setFocus();
@@ -137,7 +123,7 @@ class KeysTest : public QObject {
     void a_release_reaches_only_the_window_of_its_press() {
         QFETCH(QString, pressed_in);
         QFETCH(int, releases_seen);
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         QWidget other;
         other.show();
@@ -161,7 +147,7 @@ class KeysTest : public QObject {
     // by what it saw; back in the window, the next press of Space must
     // still press the button, once.
     void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         KeyRepeatGuard guard{[](NativeKey) { return std::optional<bool>(); }};
         qApp->installEventFilter(&guard);
@@ -206,7 +192,7 @@ class KeysTest : public QObject {
         QFETCH(QStringList, events);
         QFETCH(int, presses);
         QFETCH(int, clicks);
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         KeyRepeatGuard guard{[](NativeKey) { return std::optional<bool>(); }};
         qApp->installEventFilter(&guard);
@@ -233,7 +219,7 @@ class KeysTest : public QObject {
     // time stamp). The window system, asked when the window gets the focus,
     // says the key is up: that press closes the next box.
     void a_press_after_a_release_no_window_heard_of_acts() {
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         const Message message{QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです"),
@@ -284,7 +270,7 @@ class KeysTest : public QObject {
         QFETCH(quint64, released_at);
         QFETCH(quint64, pressed_again_at);
         QFETCH(int, focus_after);
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
@@ -317,7 +303,7 @@ class KeysTest : public QObject {
         QFETCH(int, pressed_in);
         QFETCH(int, released_in);
         QFETCH(int, focus_after);
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         if (pressed_in >= 0) {
             f.ui.Text1[size_t(pressed_in)]->setFocus();
@@ -343,7 +329,7 @@ class KeysTest : public QObject {
         const size_t to = size_t((from + 1) % 7);
         QStringList inputs = circle;
         inputs[from] = long_value;
-        WindowFixture f(settings_with_inputs(inputs));
+        WindowFixture f(SettingsFile().inputs(inputs));
         QVERIFY(f.load_and_show());
         QLineEdit* left = f.ui.Text1[size_t(from)];
         left->setFocus();
@@ -364,7 +350,7 @@ class KeysTest : public QObject {
     // key's repeats, as X11 delivers them (release and press pairs with one
     // time stamp, the first ones not marked as repeats).
     void enter_held_in_the_report_repeats() {
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         HeldKeyboard keyboard;
         QPlainTextEdit* report = f.ui.Text2;
@@ -373,13 +359,7 @@ class KeysTest : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), report);
         QWindow* window = f.window->windowHandle();
         keyboard.down = true;
-        quint64 time = 1000;
-        send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
-        for (int i = 0; i < 20; ++i) {
-            time += 40;
-            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
-        }
+        const quint64 time = hold_key(window, Qt::Key_Return, 1000, 20);
         keyboard.down = false;
         send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
         QCOMPARE(report->toPlainText(), QString(21, u'\n'));
@@ -393,7 +373,7 @@ class KeysTest : public QObject {
     void a_value_wider_than_its_box_shows_that_it_goes_on() {
         QStringList inputs = circle;
         inputs[0] = long_value;
-        WindowFixture f(settings_with_inputs(inputs));
+        WindowFixture f(SettingsFile().inputs(inputs));
         QVERIFY(f.load_and_show());
         auto* cut = qobject_cast<InputBox*>(f.ui.Text1[0]);
         auto* fitting = qobject_cast<InputBox*>(f.ui.Text1[1]);
@@ -431,6 +411,134 @@ class KeysTest : public QObject {
         QCOMPARE(cut->toolTip(), QString());
         cut->setText(long_value + QStringLiteral("1"));
         QCOMPARE(cut->toolTip(), long_value + QStringLiteral("1"));
+    }
+
+    // Enter moving the focus, held on the boxes, on a button and over a
+    // message box: the window restored with its offsets shown.
+    void enter_moves_to_the_next_input_box_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        QTest::newRow("x2 to y2") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier) << 3;
+        QTest::newRow("tip diameter back to x1")
+            << 6 << int(Qt::Key_Return) << int(Qt::NoModifier) << 0;
+        QTest::newRow("keypad Enter") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Shift+Enter also forward")
+            << 4 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 5;
+        QTest::newRow("Ctrl+Enter also forward")
+            << 5 << int(Qt::Key_Return) << int(Qt::ControlModifier) << 6;
+        QTest::newRow("other keys stay") << 1 << int(Qt::Key_A) << int(Qt::NoModifier) << 1;
+    }
+    void enter_moves_to_the_next_input_box() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        WindowFixture f(offsets_shown_settings());
+        QVERIFY(f.load_and_show());
+        const FormControls& w = f.ui;
+        w.Text1[3]->setText(QStringLiteral("1")); // would change results if calculated
+        w.Text1[size_t(from)]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[size_t(from)]);
+        QTest::keyClick(w.Text1[size_t(from)], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), w.Text1[size_t(to)]);
+        QCOMPARE(w.Label7->text(), QStringLiteral("20.142")); // Enter does not calculate
+        QVERIFY(f.messages.shown.empty());
+    }
+
+    // Holding Enter down sends repeated presses and releases; only the
+    // final, real release moves the focus, by one box.
+    void held_enter_moves_the_focus_once() {
+        WindowFixture f(offsets_shown_settings());
+        QVERIFY(f.load_and_show());
+        const FormControls& w = f.ui;
+        w.Text1[1]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[1]);
+        QTest::keyPress(w.Text1[1], Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.Text1[1]);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.Text1[2]);
+    }
+
+    // Enter held on the save button as X11 delivers it: the press, then
+    // release and press pairs with one time stamp each (the first ones not
+    // marked as repeats), then the real release. One record, saved when the
+    // key comes up; the confirmation is not closed by the key.
+    void held_enter_on_a_button_acts_once_after_release_data() {
+        QTest::addColumn<bool>("pressed_here");
+        QTest::newRow("pressed on the button") << true;
+        QTest::newRow("already down when the window got it") << false;
+    }
+    void held_enter_on_a_button_acts_once_after_release() {
+        QFETCH(bool, pressed_here);
+        WindowFixture f(offsets_shown_settings());
+        QVERIFY(f.load_and_show());
+        bool physically_down = true;
+        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
+        qApp->installEventFilter(&guard);
+        f.ui.Command5->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Command5);
+        QWindow* window = f.window->windowHandle();
+
+        const quint64 time = hold_key(window, Qt::Key_Return, 1000, 40, pressed_here);
+        QVERIFY(f.messages.shown.empty());
+        QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QVERIFY(f.saved());
+        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 1 : 0));
+        QCOMPARE(read_bytes(record_path(f.dir.path())).count("Varnelo"), pressed_here ? 1 : 0);
+
+        // Pressed again, it acts again.
+        physically_down = true;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 600);
+        QVERIFY(f.saved());
+        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 2 : 1));
+    }
+
+    // A message box that appears while Enter is held is not closed by the
+    // key's repeats, only by a new press after the key was let go.
+    void held_enter_does_not_close_a_message_box() {
+        WindowFixture f(offsets_shown_settings());
+        QVERIFY(f.load_and_show());
+        bool physically_down = true;
+        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
+        qApp->installEventFilter(&guard);
+        quint64 time = 1000;
+        send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);
+
+        const auto box = make_message_box(
+            {QStringLiteral("保存しました。"), QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none},
+            f.form);
+        box->open();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QWindow* window = box->windowHandle();
+        for (int i = 0; i < 20; ++i) {
+            time += 40;
+            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
+            send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 1, true);
+        }
+        physically_down = false;
+        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        QVERIFY(box->isVisible());
+        physically_down = true;
+        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
+        QTRY_VERIFY(!box->isVisible());
+    }
+
+  private:
+    static SettingsFile offsets_shown_settings() {
+        return SettingsFile().caption(QStringLiteral("新x3y3座標非表示"));
     }
 };
 

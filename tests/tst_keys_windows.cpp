@@ -18,7 +18,6 @@
 // change could not be tested with them.
 
 #include "tests/support/window_fixture.h"
-#include "ui/common/application_setup.h"
 #include "ui/common/message_presenter.h"
 
 #include <QApplication>
@@ -173,7 +172,6 @@ class KeysWindowsTest : public QObject {
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariable("VARNELO_XDOTOOL").isEmpty(),
                  "run by tests/keys_windows_x11.sh, which names xdotool");
-        configure_application();
     }
 
     // A key held on a button acts once, when the key comes up; held on a
@@ -196,7 +194,7 @@ class KeysWindowsTest : public QObject {
         const Key k = key == QLatin1String("space")    ? space
                       : key == QLatin1String("Escape") ? escape
                                                        : enter;
-        WindowFixture f(settings_with_inputs(on == QLatin1String("boxes") ? empty : circle));
+        WindowFixture f(SettingsFile().inputs(on == QLatin1String("boxes") ? empty : circle));
         QVERIFY(f.load_and_show());
         if (on == QLatin1String("button")) {
             QPushButton* calculate = f.ui.Command1;
@@ -246,7 +244,7 @@ class KeysWindowsTest : public QObject {
     void enter_that_closed_a_message_box_moves_nothing() {
         QFETCH(bool, as_a_hand);
         QFETCH(bool, held);
-        WindowFixture f(settings_with_inputs(empty));
+        WindowFixture f(SettingsFile().inputs(empty));
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
@@ -288,7 +286,7 @@ class KeysWindowsTest : public QObject {
     // release comes to the window, the key is down again. Each press moves
     // the focus on, once its key comes up.
     void enter_typed_while_the_program_was_busy_acts_once_per_press() {
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         f.ui.Text1[0]->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.ui.Text1[0]);
@@ -307,7 +305,7 @@ class KeysWindowsTest : public QObject {
     // while it is down and lets it go there: this program never gets the
     // release. Back in the window, the next press of Enter calculates, once.
     void a_key_let_go_in_another_program_leaves_the_next_press_acting_once() {
-        WindowFixture f(settings_with_inputs(circle));
+        WindowFixture f(SettingsFile().inputs(circle));
         QVERIFY(f.load_and_show());
         QPushButton* calculate = f.ui.Command1;
         calculate->setFocus();

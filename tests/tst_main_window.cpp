@@ -10,6 +10,7 @@
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "tests/support/event_loop_watch.h"
+#include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/common/key_repeat_guard.h"
 #include "ui/common/message_presenter.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 using namespace varnelo;
@@ -44,30 +46,17 @@ namespace {
 
 const QString shown_caption = QStringLiteral("新x3y3座標非表示");
 const QString hidden_caption = QStringLiteral("新x3y3座標表示");
-const QString design_caption = QStringLiteral("新X3Y3座標非表示");
 const QString missing_prompt = QStringLiteral("x1y1 x2y2 x3y3 の値を入力してくださいです");
 
-// Settings lines as the operator's last session left them.
-QStringList settings_lines(const QString& x1, const QString& y1, const QString& x2,
-                           const QString& y2, const QString& x3, const QString& y3) {
-    return {x1,
-            y1,
-            x2,
-            y2,
-            x3,
-            y3,
-            QStringLiteral("6"),
-            QStringLiteral("内径計測"),
-            QStringLiteral("36"),
-            QStringLiteral("3"),
-            shown_caption,
-            QStringLiteral("description"),
-            QStringLiteral("note")};
+// Command7's caption as designed, before any settings are applied.
+QString design_caption() {
+    return window_design::control(QStringLiteral("Command7")).caption;
 }
 
-QStringList circle_settings() {
-    return settings_lines(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10"),
-                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10"));
+// Settings as the operator's last session left them: the circle, with the
+// offsets shown.
+SettingsFile circle_settings() {
+    return SettingsFile().caption(shown_caption);
 }
 
 QColor button_colour(QPushButton* button) {
@@ -91,15 +80,6 @@ QString offsets(const WindowFixture& f) {
     return QStringLiteral("mixed ") + visible;
 }
 
-// A key event as the window system delivers it to a window, with its time
-// stamp and the scan code X11 gives Enter.
-void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool repeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0,
-                    key == Qt::Key_Return ? QStringLiteral("\r") : QString(), repeat);
-    event.setTimestamp(time);
-    QApplication::sendEvent(window, &event);
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -113,37 +93,23 @@ class MainWindowTest : public QObject {
         qputenv("PATH", no_programs.path().toUtf8());
     }
 
+    // What the design says beyond each control's own row (window_design.h,
+    // checked control by control in tst_window_layout): the title, the
+    // report's scrolling, the decimal places in Label13's box, which control
+    // lies in front, and no default button.
     void layout_matches_the_design() {
         WindowFixture f;
         const FormControls& w = f.ui;
         Form1& form = *f.form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Varnelo           Oskamur"));
-        QCOMPARE(form.size(), QSize(473, 761));
-        QCOMPARE(w.Text1[0]->geometry(), QRect(64, 24, 105, 41));
-        QCOMPARE(w.Text1[6]->geometry(), QRect(304, 24, 105, 41));
-        QCOMPARE(w.Label5->geometry(), QRect(72, 200, 217, 65));
-        QCOMPARE(w.Text2->geometry(), QRect(32, 592, 409, 153));
+        QCOMPARE(form.windowTitle(), window_design::window_title);
         // The report does not wrap; both scroll bars stay, as designed.
         QCOMPARE(w.Text2->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(w.Text2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(w.Text2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(w.Frame2->geometry(), QRect(320, 120, 89, 225));
-        QCOMPARE(w.Command3->parentWidget(), w.Frame2);
-        QCOMPARE(w.Command3->geometry(), QRect(16, 72, 57, 33));
         // Decimal places sit centred in the light-yellow box of Label13.
         const QRect label13 = w.Label13->geometry().translated(w.Frame2->pos());
         QCOMPARE(w.Combo1->geometry().center().x(), label13.center().x());
         QCOMPARE(w.Combo1->geometry().top(), label13.top() + 16);
-        QCOMPARE(w.Label5->chosen_point_size(), 36.0);
-        QVERIFY(w.Text1[0]->font().bold());
-        QCOMPARE(w.Text1[0]->font().pointSizeF(), 15.75);
-        QCOMPARE(w.Text1[0]->palette().color(QPalette::Base), QColor(192, 255, 255));
-        QCOMPARE(w.Label5->palette().color(QPalette::Window), QColor(255, 255, 0));
-        QCOMPARE(w.Label15[0]->palette().color(QPalette::Window), QColor(255, 224, 192));
-        QCOMPARE(w.Label12->palette().color(QPalette::Window), QColor(255, 255, 192));
-        QCOMPARE(w.Command7->text(), design_caption);
-        QCOMPARE(w.Label17->text(), QStringLiteral("ｙ3新座標"));
-        QCOMPARE(w.Label16->text(), QStringLiteral("x3新座標"));
         // Labels lie behind the controls that overlap them.
         QVERIFY(form.childAt(w.Text1[0]->geometry().center()) != w.Label1);
         QCOMPARE(w.Frame2->childAt(w.Command3->geometry().center()), w.Command3);
@@ -178,7 +144,7 @@ class MainWindowTest : public QObject {
     }
 
     void start_with_settings_data() {
-        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<SettingsFile>("settings");
         QTest::addColumn<QStringList>("results");
         QTest::addColumn<bool>("offsets_visible");
         QTest::addColumn<QString>("caption");
@@ -189,42 +155,38 @@ class MainWindowTest : public QObject {
             << circle_settings() << QStringList{"5", "5", "20.142", "-5", "5"} << true
             << shown_caption << true << QStringList{};
         QTest::newRow("slanted line is abandoned silently")
-            << settings_lines("0", "0", "1", "1", "2", "2") << empty_results << true
+            << circle_settings().points({"0", "0", "1", "1", "2", "2"}) << empty_results << true
             << shown_caption << true << QStringList{};
-        QStringList places = circle_settings();
-        places[9] = QStringLiteral("abc");
         QTest::newRow("non-numeric decimal places end silently")
-            << places << empty_results << true << shown_caption << true << QStringList{};
-        places[9] = QStringLiteral("400");
+            << circle_settings().places(QStringLiteral("abc")) << empty_results << true
+            << shown_caption << true << QStringList{};
         QTest::newRow("overflowing decimal places end silently")
-            << places << empty_results << true << shown_caption << true << QStringList{};
-        QStringList capital = circle_settings();
-        capital[10] = design_caption;
+            << circle_settings().places(QStringLiteral("400")) << empty_results << true
+            << shown_caption << true << QStringList{};
         QTest::newRow("capital X caption is not taken over and hides the offsets")
-            << capital << QStringList{"5", "5", "20.142", "-5", "5"} << false << design_caption
-            << true << QStringList{};
-        QStringList other = circle_settings();
-        other[10] = QStringLiteral("新x3y3座標です");
-        QTest::newRow("other caption is taken over whole and hides the offsets")
-            << other << QStringList{"5", "5", "20.142", "-5", "5"} << false << other[10] << true
+            << circle_settings().caption(design_caption())
+            << QStringList{"5", "5", "20.142", "-5", "5"} << false << design_caption() << true
             << QStringList{};
-        QStringList hidden = circle_settings();
-        hidden[10] = hidden_caption;
+        const QString other = QStringLiteral("新x3y3座標です");
+        QTest::newRow("other caption is taken over whole and hides the offsets")
+            << circle_settings().caption(other) << QStringList{"5", "5", "20.142", "-5", "5"}
+            << false << other << true << QStringList{};
         QTest::newRow("show caption hides offsets with the button face")
-            << hidden << QStringList{"5", "5", "20.142", "-5", "5"} << false << hidden_caption
-            << false << QStringList{};
+            << circle_settings().caption(hidden_caption)
+            << QStringList{"5", "5", "20.142", "-5", "5"} << false << hidden_caption << false
+            << QStringList{};
         QTest::newRow("rejected inputs show their message")
-            << settings_lines("0", "abc", "1", "2", "3", "4") << empty_results << true
+            << circle_settings().points({"0", "abc", "1", "2", "3", "4"}) << empty_results << true
             << shown_caption << true << QStringList{QStringLiteral("Y１に数字を認識できません")};
         QTest::newRow("short file keeps later design values")
-            << QStringList{"0", "0", "10"} << empty_results << false << design_caption << true
-            << QStringList{missing_prompt};
+            << SettingsFile::raw({"0", "0", "10"}) << empty_results << false << design_caption()
+            << true << QStringList{missing_prompt};
         QTest::newRow("empty file applies nothing")
-            << QStringList{} << empty_results << false << design_caption << true
+            << SettingsFile::raw({}) << empty_results << false << design_caption() << true
             << QStringList{missing_prompt};
     }
     void start_with_settings() {
-        QFETCH(QStringList, settings);
+        QFETCH(SettingsFile, settings);
         QFETCH(QStringList, results);
         QFETCH(bool, offsets_visible);
         QFETCH(QString, caption);
@@ -243,11 +205,12 @@ class MainWindowTest : public QObject {
     }
 
     void empty_settings_file_keeps_design_values() {
-        WindowFixture f(QStringList{});
+        WindowFixture f(SettingsFile::raw({}));
         QVERIFY(f.load_and_show());
-        QCOMPARE(f.ui.Combo1->currentText(), QStringLiteral("4"));
-        QCOMPARE(f.ui.Combo2->currentText(), QStringLiteral("内径計測"));
-        QCOMPARE(f.ui.Text1[6]->text(), QStringLiteral("6"));
+        using window_design::control;
+        QCOMPARE(f.ui.Combo1->currentText(), control(QStringLiteral("Combo1")).caption);
+        QCOMPARE(f.ui.Combo2->currentText(), control(QStringLiteral("Combo2")).caption);
+        QCOMPARE(f.ui.Text1[6]->text(), control(QStringLiteral("Text1(6)")).caption);
     }
 
     // A size that is no usable point size leaves the result fonts as
@@ -266,9 +229,7 @@ class MainWindowTest : public QObject {
         // Qt refuses a size of 0 or below with only a warning, keeping the
         // old size: any warning here means the size reached a font.
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QStringList settings = circle_settings();
-        settings[8] = size;
-        WindowFixture f(settings);
+        WindowFixture f(circle_settings().font_size(size));
         QVERIFY(f.load_and_show());
         QCOMPARE(f.ui.Label12->text(), size);
         for (ResultLabel* l :
@@ -615,7 +576,7 @@ class MainWindowTest : public QObject {
     // the file untouched until the exit button replaces it.
     void oversized_settings_start_with_defaults() {
         WindowFixture f;
-        QByteArray huge = encode_cp932(circle_settings().join(QStringLiteral("\r\n")));
+        QByteArray huge = encode_cp932(circle_settings().lines().join(QStringLiteral("\r\n")));
         huge.append((1 << 20) + 1 - huge.size(), '\0');
         QVERIFY(write_bytes(settings_path(f.dir.path()), huge));
         QVERIFY(f.load_and_show());
@@ -685,9 +646,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, presses);
         QFETCH(QList<qreal>, sizes);
         QFETCH(QString, label12);
-        QStringList settings = circle_settings();
-        settings[8] = start;
-        WindowFixture f(settings);
+        WindowFixture f(circle_settings().font_size(start));
         QVERIFY(f.load_and_show());
         const FormControls& w = f.ui;
         QCOMPARE(w.Label12->text(), start);
@@ -718,13 +677,11 @@ class MainWindowTest : public QObject {
     }
 
     void toggle_with_invalid_inputs_changes_only_the_button() {
-        QStringList settings = circle_settings();
-        settings[10] = QStringLiteral("nothing");
-        settings[1] = QStringLiteral("abc");
-        WindowFixture f(settings);
+        WindowFixture f(
+            circle_settings().caption(QStringLiteral("nothing")).input(1, QStringLiteral("abc")));
         QVERIFY(f.load_and_show());
         const FormControls& w = f.ui;
-        QCOMPARE(w.Command7->text(), design_caption);
+        QCOMPARE(w.Command7->text(), design_caption());
         QCOMPARE(offsets(f), all_offsets_shown);
         f.messages.shown.clear();
         QTest::mouseClick(w.Command7, Qt::LeftButton);
@@ -733,134 +690,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.messages.prompts(), QStringList{QStringLiteral("Y１に数字を認識できません")});
         QCOMPARE(offsets(f),
                  all_offsets_shown); // the calculation never reached its visibility step
-    }
-
-    void enter_moves_to_the_next_input_box_data() {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("to");
-        QTest::newRow("x2 to y2") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier) << 3;
-        QTest::newRow("tip diameter back to x1")
-            << 6 << int(Qt::Key_Return) << int(Qt::NoModifier) << 0;
-        QTest::newRow("keypad Enter") << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-        QTest::newRow("Shift+Enter also forward")
-            << 4 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 5;
-        QTest::newRow("Ctrl+Enter also forward")
-            << 5 << int(Qt::Key_Return) << int(Qt::ControlModifier) << 6;
-        QTest::newRow("other keys stay") << 1 << int(Qt::Key_A) << int(Qt::NoModifier) << 1;
-    }
-    void enter_moves_to_the_next_input_box() {
-        QFETCH(int, from);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(int, to);
-        WindowFixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        const FormControls& w = f.ui;
-        w.Text1[3]->setText(QStringLiteral("1")); // would change results if calculated
-        w.Text1[size_t(from)]->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[size_t(from)]);
-        QTest::keyClick(w.Text1[size_t(from)], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(QApplication::focusWidget(), w.Text1[size_t(to)]);
-        QCOMPARE(w.Label7->text(), QStringLiteral("20.142")); // Enter does not calculate
-        QVERIFY(f.messages.shown.empty());
-    }
-
-    // Holding Enter down sends repeated presses and releases; only the
-    // final, real release moves the focus, by one box.
-    void held_enter_moves_the_focus_once() {
-        WindowFixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        const FormControls& w = f.ui;
-        w.Text1[1]->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w.Text1[1]);
-        QTest::keyPress(w.Text1[1], Qt::Key_Return);
-        for (int i = 0; i < 3; ++i) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(QApplication::focusWidget(), &press);
-            QApplication::sendEvent(QApplication::focusWidget(), &release);
-        }
-        QCOMPARE(QApplication::focusWidget(), w.Text1[1]);
-        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), w.Text1[2]);
-    }
-
-    // Enter held on the save button as X11 delivers it: the press, then
-    // release and press pairs with one time stamp each (the first ones not
-    // marked as repeats), then the real release. One record, saved when the
-    // key comes up; the confirmation is not closed by the key.
-    void held_enter_on_a_button_acts_once_after_release_data() {
-        QTest::addColumn<bool>("pressed_here");
-        QTest::newRow("pressed on the button") << true;
-        QTest::newRow("already down when the window got it") << false;
-    }
-    void held_enter_on_a_button_acts_once_after_release() {
-        QFETCH(bool, pressed_here);
-        WindowFixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        bool physically_down = true;
-        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
-        qApp->installEventFilter(&guard);
-        f.ui.Command5->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f.ui.Command5);
-        QWindow* window = f.window->windowHandle();
-
-        quint64 time = 1000;
-        if (pressed_here)
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
-        for (int i = 0; i < 40; ++i) {
-            time += 40;
-            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
-        }
-        QVERIFY(f.messages.shown.empty());
-        QVERIFY(!QFileInfo::exists(record_path(f.dir.path())));
-        physically_down = false;
-        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
-        QVERIFY(f.saved());
-        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 1 : 0));
-        QCOMPARE(read_bytes(record_path(f.dir.path())).count("Varnelo"), pressed_here ? 1 : 0);
-
-        // Pressed again, it acts again.
-        physically_down = true;
-        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
-        physically_down = false;
-        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 600);
-        QVERIFY(f.saved());
-        QCOMPARE(f.messages.shown.size(), size_t(pressed_here ? 2 : 1));
-    }
-
-    // A message box that appears while Enter is held is not closed by the
-    // key's repeats, only by a new press after the key was let go.
-    void held_enter_does_not_close_a_message_box() {
-        WindowFixture f(circle_settings());
-        QVERIFY(f.load_and_show());
-        bool physically_down = true;
-        KeyRepeatGuard guard([&](NativeKey) { return std::optional<bool>(physically_down); });
-        qApp->installEventFilter(&guard);
-        quint64 time = 1000;
-        send_key(f.window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, time);
-
-        const auto box = make_message_box(
-            {QStringLiteral("保存しました。"), QStringLiteral("計測ﾃﾞｰﾀｰ保存"), MessageIcon::none},
-            f.form);
-        box->open();
-        QVERIFY(QTest::qWaitForWindowActive(box.get()));
-        QWindow* window = box->windowHandle();
-        for (int i = 0; i < 20; ++i) {
-            time += 40;
-            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 1, true);
-        }
-        physically_down = false;
-        send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);
-        QVERIFY(box->isVisible());
-        physically_down = true;
-        send_key(window, QEvent::KeyPress, Qt::Key_Return, time + 500);
-        QTRY_VERIFY(!box->isVisible());
     }
 
     void keyboard_alone_measures_saves_and_exits() {
@@ -908,10 +737,19 @@ class MainWindowTest : public QObject {
         WindowFixture f(circle_settings());
         QVERIFY(f.load_and_show());
         const FormControls& w = f.ui;
-        const QList<QWidget*> order{w.Text1[0], w.Text1[1], w.Text1[2], w.Text1[3], w.Text1[4],
-                                    w.Text1[5], w.Text1[6], w.Command1, w.Command2, w.Command3,
-                                    w.Command4, w.Combo1,   w.Combo2,   w.Text2,    w.Command5,
-                                    w.Command6, w.Command7, w.Text1[0]};
+        // The design's Tab order, and back to the first.
+        std::vector<const window_design::Control*> stops;
+        for (const window_design::Control& c : window_design::controls()) {
+            if (c.tab_index != window_design::no_tab_stop)
+                stops.push_back(&c);
+        }
+        std::sort(stops.begin(), stops.end(),
+                  [](auto* a, auto* b) { return a->tab_index < b->tab_index; });
+        QCOMPARE(stops.size(), size_t(17));
+        QList<QWidget*> order;
+        for (const window_design::Control* stop : stops)
+            order << f.control<QWidget>(stop->name);
+        order << order.first();
         auto focused = [] {
             QWidget* fw = QApplication::focusWidget();
             // An editable list's text field has the focus on behalf of the list.

@@ -33,10 +33,9 @@ namespace {
 // Points on the circle of radius 5 about (2, -1), the window's three first.
 const QStringList window_points{"7", "-1", "2", "4", "-3", "-1"};
 
-QStringList settings_with(const QStringList& points, const QString& tip = u"6"_qs,
-                          const QString& mode = u"内径計測"_qs, const QString& places = u"3"_qs) {
-    return points +
-           QStringList{tip, mode, u"36"_qs, places, u"新x3y3座標表示"_qs, u"d"_qs, u"note"_qs};
+SettingsFile settings_with(const QStringList& points, const QString& tip = u"6"_qs,
+                           const QString& mode = u"内径計測"_qs, const QString& places = u"3"_qs) {
+    return SettingsFile().points(points).tip(tip).mode(mode).places(places).description(u"d"_qs);
 }
 
 MultiPointDialog* open_dialog(WindowFixture& f) {

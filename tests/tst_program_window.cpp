@@ -33,20 +33,8 @@ using namespace varnelo;
 
 namespace {
 
-QStringList circle_settings() {
-    return {QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("10"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("10"),
-            QStringLiteral("6"),
-            QStringLiteral("内径計測"),
-            QStringLiteral("36"),
-            QStringLiteral("3"),
-            QStringLiteral("新x3y3座標表示"),
-            QStringLiteral("d"),
-            QStringLiteral("n")};
+SettingsFile circle_settings() {
+    return SettingsFile().description(QStringLiteral("d")).note(QStringLiteral("n"));
 }
 
 const QString saved_title = QStringLiteral("計測ﾃﾞｰﾀｰ保存");

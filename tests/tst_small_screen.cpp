@@ -4,6 +4,7 @@
 
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
+#include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/saving/storage_messages.h"
 #include "ui/window/scrollable_window.h"
@@ -90,7 +91,7 @@ struct Window : WindowFixture {
     }
 };
 
-const QSize designed_form(473, 761); // 7095 x 11415 twips
+const QSize designed_form = window_design::pixels(window_design::form_twips);
 
 } // namespace
 

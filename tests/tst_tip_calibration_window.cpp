@@ -5,6 +5,7 @@
 #include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
+#include "tests/support/key_events.h"
 #include "tests/support/window_fixture.h"
 #include "ui/calibration/tip_calibration_dialog.h"
 #include "ui/common/key_repeat_guard.h"
@@ -28,20 +29,8 @@ namespace {
 
 // A ring gauge's bore probed with a tip taken for 6.2: the tip's centre
 // traced a circle of radius 7 about the origin. As a bore, 14 + 6.2 = 20.2.
-QStringList gauge_probed_settings() {
-    return {QStringLiteral("-7"),
-            QStringLiteral("0"),
-            QStringLiteral("7"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            QStringLiteral("7"),
-            QStringLiteral("6.2"),
-            QStringLiteral("内径計測"),
-            QStringLiteral("36"),
-            QStringLiteral("3"),
-            QStringLiteral("新x3y3座標表示"),
-            QStringLiteral("description"),
-            QStringLiteral("note")};
+SettingsFile gauge_probed_settings() {
+    return SettingsFile().inputs({"-7", "0", "7", "0", "0", "7", "6.2"});
 }
 
 const QString saved_prompt =
@@ -68,14 +57,6 @@ TipCalibrationDialog* open_dialog(const WindowFixture& f) {
 void press_shortcut() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K,
                     Qt::ControlModifier | Qt::ShiftModifier);
-}
-
-// A key event as the window system delivers it to a window.
-void send_key(QWindow* window, QEvent::Type type, int key, quint64 time, bool repeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0,
-                    key == Qt::Key_Return ? QStringLiteral("\r") : QString(), repeat);
-    event.setTimestamp(time);
-    QApplication::sendEvent(window, &event);
 }
 
 QStringList record_lines(const WindowFixture& f) {
@@ -213,9 +194,7 @@ class TipCalibrationWindowTest : public QObject {
         QFETCH(QString, gauge);
         QFETCH(QStringList, shown);
         QFETCH(QString, mode_after);
-        QStringList settings = gauge_probed_settings();
-        settings[7] = mode;
-        WindowFixture f(settings);
+        WindowFixture f(gauge_probed_settings().mode(mode));
         QVERIFY(f.load_and_show());
         QCOMPARE(f.ui.Combo2->currentText(), mode);
         for (int i = 0; i < 6; ++i)
@@ -434,14 +413,7 @@ class TipCalibrationWindowTest : public QObject {
         d.check_box("keep_record")->setChecked(true);
         QWindow* window = d.dialog->windowHandle();
 
-        quint64 time = 1000;
-        if (pressed_here)
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time);
-        for (int i = 0; i < 40; ++i) {
-            time += 40;
-            send_key(window, QEvent::KeyRelease, Qt::Key_Return, time, i > 2);
-            send_key(window, QEvent::KeyPress, Qt::Key_Return, time, i > 2);
-        }
+        const quint64 time = hold_key(window, Qt::Key_Return, 1000, 40, pressed_here);
         QVERIFY(d.dialog->isVisible());
         physically_down = false;
         send_key(window, QEvent::KeyRelease, Qt::Key_Return, time + 30);

@@ -13,7 +13,6 @@
 #include "tests/support/save_times.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 
 #include <QDir>
@@ -26,7 +25,20 @@
 
 using namespace varnelo;
 
-namespace {} // namespace
+namespace {
+
+// The window with the system's launcher over the records in `folder`, shown
+// without a start: no settings are read.
+struct Window {
+    Window(ProcessLauncher& launcher, const QString& folder)
+        : f(std::nullopt, std::chrono::seconds(5), &launcher) {
+        f.stored = StoredFiles(f.files, folder);
+        f.window->show();
+    }
+    WindowFixture f;
+};
+
+} // namespace
 
 class ViewerWindowTest : public QObject {
     Q_OBJECT
@@ -56,20 +68,15 @@ class ViewerWindowTest : public QObject {
                                pid_file.toUtf8() + ".tmp' '" + pid_file.toUtf8() +
                                "'\nsleep 2\nkill -KILL $$\n"));
         SystemProcessLauncher launcher;
-        RecordingPresenter messages;
-        StoredFiles stored(files, records());
-        SaveRunner saves(std::chrono::seconds(5));
-        Form1 form({stored, messages, launcher}, saves);
-        form.show();
-        QTest::mouseClick(form_control<QPushButton>(form, QStringLiteral("Command6")),
-                          Qt::LeftButton);
+        Window w(launcher, records());
+        QTest::mouseClick(w.f.ui.Command6, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pid_file), 10000);
         const pid_t editor = read_bytes(pid_file).trimmed().toInt();
         QVERIFY(editor > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!running(editor), 10000);
         // Reaped, and whatever its end set off has run.
         QTRY_VERIFY(launcher.findChildren<QObject*>().isEmpty());
-        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(w.f.messages.prompts(), QStringList());
     }
 
     // An editor that cannot be started is told, once for a burst of presses:
@@ -78,18 +85,14 @@ class ViewerWindowTest : public QObject {
         // Executable, so the desktop offers it, but its interpreter is gone.
         QVERIFY(install_editor("#!/nonexistent/interpreter\n"));
         SystemProcessLauncher launcher;
-        RecordingPresenter messages;
-        StoredFiles stored(files, records());
-        SaveRunner saves(std::chrono::seconds(5));
-        Form1 form({stored, messages, launcher}, saves);
-        form.show();
-        auto* viewer = form_control<QPushButton>(form, QStringLiteral("Command6"));
+        Window w(launcher, records());
+        QPushButton* viewer = w.f.ui.Command6;
         for (int press = 0; press < 5; ++press)
             QTest::mouseClick(viewer, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(messages.shown.size(), size_t(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.f.messages.shown.size(), size_t(1), 10000);
         QTRY_VERIFY(launcher.findChildren<QObject*>().isEmpty());
-        QCOMPARE(messages.shown.size(), size_t(1));
-        const Message& m = messages.shown[0].message;
+        QCOMPARE(w.f.messages.shown.size(), size_t(1));
+        const Message& m = w.f.messages.shown[0].message;
         QVERIFY2(m.prompt.startsWith(
                      QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。")),
                  qPrintable(m.prompt));

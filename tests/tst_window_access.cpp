@@ -6,6 +6,7 @@
 // value they are not editing, a focus mark seen from a step away under light
 // and dark themes, and a spoken name for every control the keyboard reaches.
 #include "tests/support/palettes.h"
+#include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/controls/editable_list.h"
 
@@ -29,9 +30,7 @@ namespace {
 
 // A window whose settings restore a calculable measurement.
 struct Window : WindowFixture {
-    Window()
-        : WindowFixture(QStringList{"0", "0", "10", "0", "0", "10", "6", u"内径計測"_qs, "36", "3",
-                                    u"新x3y3座標表示"_qs, "description", "note"}) {}
+    Window() : WindowFixture(SettingsFile()) {}
     QWidget* control(const QString& name) const { return form_control<QWidget>(*form, name); }
     template <class Control> Control* control(const QString& name) const {
         return form_control<Control>(*form, name);
@@ -183,24 +182,15 @@ class WindowAccessTest : public QObject {
         QCOMPARE(box->cursorPosition(), 9);
     }
 
+    // Command7 speaks the caption it shows, here the one the settings
+    // restore; the others their names from the design.
     void every_control_has_a_spoken_name_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("spoken");
-        const QStringList inputs{"x1", "y1", "x2", "y2", "x3", "y3"};
-        for (int i = 0; i < 6; ++i) {
-            const QString name = u"Text1(%1)"_qs.arg(i);
-            QTest::newRow(qPrintable(name)) << name << u"計測値 "_qs + inputs[i];
+        for (const window_design::Control& c : window_design::controls()) {
+            if (c.tab_index != window_design::no_tab_stop && c.name != u"Command7"_qs)
+                QTest::newRow(qPrintable(c.name)) << c.name << c.spoken;
         }
-        QTest::newRow("Text1(6)") << u"Text1(6)"_qs << u"接触子直径"_qs;
-        QTest::newRow("Command1") << u"Command1"_qs << u"中心点 XY 半径R 計算実行"_qs;
-        QTest::newRow("Command2") << u"Command2"_qs << u"終了"_qs;
-        QTest::newRow("Command3") << u"Command3"_qs << u"結果の文字を大きく"_qs;
-        QTest::newRow("Command4") << u"Command4"_qs << u"結果の文字を小さく"_qs;
-        QTest::newRow("Combo1") << u"Combo1"_qs << u"小数桁数"_qs;
-        QTest::newRow("Combo2") << u"Combo2"_qs << u"測定モード"_qs;
-        QTest::newRow("Text2") << u"Text2"_qs << u"計測結果の記録文"_qs;
-        QTest::newRow("Command5") << u"Command5"_qs << u"計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力"_qs;
-        QTest::newRow("Command6") << u"Command6"_qs << u"記録ﾃﾞｰﾀﾌｧｲﾙ表示"_qs;
         QTest::newRow("Command7") << u"Command7"_qs << u"新x3y3座標表示"_qs;
     }
     void every_control_has_a_spoken_name() {

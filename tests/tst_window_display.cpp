@@ -8,6 +8,7 @@
 #include "storage/cp932_codec.h"
 #include "storage/settings_file.h"
 #include "tests/support/palettes.h"
+#include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/common/message_presenter.h"
 #include "ui/window/main_window.h"
@@ -49,15 +50,15 @@ const QStringList six_digit_points{"-23456.2891",
 // Centre (5, 5), radius √50.
 const QStringList small_circle{"0", "0", "10", "0", "0", "10", "6"};
 
-QStringList settings(const QStringList& inputs, const QString& mode, const QString& font_size,
-                     const QString& places) {
-    return inputs +
-           QStringList{mode,      font_size, places, u"新x3y3座標非表示"_qs, u"description"_qs,
-                       u"note"_qs};
+// Settings of a last session that left the offsets shown.
+SettingsFile settings(const QStringList& inputs, const QString& mode, const QString& font_size,
+                      const QString& places) {
+    return SettingsFile().inputs(inputs).mode(mode).font_size(font_size).places(places).caption(
+        u"新x3y3座標非表示"_qs);
 }
 
-QStringList small_circle_settings(const QString& mode = u"内径計測"_qs,
-                                  const QString& places = u"3"_qs) {
+SettingsFile small_circle_settings(const QString& mode = u"内径計測"_qs,
+                                   const QString& places = u"3"_qs) {
     return settings(small_circle, mode, u"36"_qs, places);
 }
 
@@ -87,7 +88,7 @@ class WindowDisplayTest : public QObject {
     Q_OBJECT
   private slots:
     void results_are_drawn_whole_data() {
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<SettingsFile>("file");
         QTest::addColumn<QStringList>("results");
         QTest::addColumn<bool>("shrinks");
         const QStringList machine{"-349.5112", "-349.5112", "494.2468", "-150.074", "-200.0987"};
@@ -103,12 +104,12 @@ class WindowDisplayTest : public QObject {
             << small_circle_settings() << QStringList{"5", "5", "20.142", "-5", "5"} << false;
     }
     void results_are_drawn_whole() {
-        QFETCH(QStringList, lines);
+        QFETCH(SettingsFile, file);
         QFETCH(QStringList, results);
         QFETCH(bool, shrinks);
-        WindowFixture w(lines);
+        WindowFixture w(file);
         QVERIFY(w.load_and_show());
-        const qreal chosen = qreal(float(lines[8].toDouble()));
+        const qreal chosen = qreal(float(file.lines()[8].toDouble()));
         const ResultLabel* labels[] = {w.ui.Label5, w.ui.Label6, w.ui.Label7, w.ui.Label15[0],
                                        w.ui.Label15[1]};
         bool any_shrunk = false;
@@ -126,7 +127,7 @@ class WindowDisplayTest : public QObject {
                 QCOMPARE(label->font().pointSizeF(), chosen);
         }
         QCOMPARE(any_shrunk, shrinks);
-        QCOMPARE(w.ui.Label12->text(), lines[8]); // the chosen size, not the drawn one
+        QCOMPARE(w.ui.Label12->text(), file.lines()[8]); // the chosen size, not the drawn one
     }
 
     void results_can_be_selected_and_copied() {
@@ -146,10 +147,9 @@ class WindowDisplayTest : public QObject {
     }
 
     void restored_inputs_show_their_start() {
-        QStringList lines = small_circle_settings(u"外径計測と書き添えた長い測定モードの名前"_qs,
-                                                  u"3.000000000000000000000000000000001"_qs);
-        lines[0] = u"-352.12345678901234567890"_qs;
-        WindowFixture w(lines);
+        WindowFixture w(small_circle_settings(u"外径計測と書き添えた長い測定モードの名前"_qs,
+                                              u"3.000000000000000000000000000000001"_qs)
+                            .input(0, u"-352.12345678901234567890"_qs));
         QVERIFY(w.load_and_show());
         for (QLineEdit* box : {w.ui.Text1[0], w.ui.Combo2->lineEdit(), w.ui.Combo1->lineEdit()}) {
             QCOMPARE(box->cursorPosition(), 0);
@@ -325,9 +325,8 @@ class WindowDisplayTest : public QObject {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(dark_palette());
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-        QStringList lines = small_circle_settings();
-        lines[10] = u"新x3y3座標表示"_qs; // the toggle shows the button face
-        WindowFixture w(lines);
+        // The toggle shows the button face.
+        WindowFixture w(small_circle_settings().caption(u"新x3y3座標表示"_qs));
         QVERIFY(w.load_and_show());
         const QColor light_text(238, 238, 236);
         for (const char* name : {"Label1", "Label14", "Label16"})
@@ -400,33 +399,14 @@ class WindowDisplayTest : public QObject {
                 report->viewport()->width() - margins);
     }
 
+    // Every control with a caption shows it as designed.
     void designed_texts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Label1") << u"Label1"_qs << u"計測値  X                  Y"_qs;
-        QTest::newRow("Label2") << u"Label2"_qs << u"１"_qs;
-        QTest::newRow("Label3") << u"Label3"_qs << u"２"_qs;
-        QTest::newRow("Label4") << u"Label4"_qs << u"３"_qs;
-        QTest::newRow("Label14") << u"Label14"_qs << u"接触子直径"_qs;
-        QTest::newRow("Label8") << u"Label8"_qs << u"X"_qs;
-        QTest::newRow("Label9") << u"Label9"_qs << u"Y"_qs;
-        QTest::newRow("Label10") << u"Label10"_qs << u"D"_qs;
-        QTest::newRow("Label16") << u"Label16"_qs << u"x3新座標"_qs;
-        QTest::newRow("Label17") << u"Label17"_qs << u"ｙ3新座標"_qs;
-        QTest::newRow("Label11") << u"Label11"_qs << u"ﾌｫﾝﾄｻｲｽﾞ"_qs;
-        QTest::newRow("Label12") << u"Label12"_qs << u"36"_qs;
-        QTest::newRow("Label13") << u"Label13"_qs << u"小数桁数"_qs;
-        QTest::newRow("Command1") << u"Command1"_qs << u"中心点 XY 半径R 計算実行"_qs;
-        QTest::newRow("Command2") << u"Command2"_qs << u"終了"_qs;
-        QTest::newRow("Command3") << u"Command3"_qs << u"大"_qs;
-        QTest::newRow("Command4") << u"Command4"_qs << u"小"_qs;
-        QTest::newRow("Command5") << u"Command5"_qs << u"計測ﾃﾞｰﾀーと計算結果のﾌｧｲﾙ出力"_qs;
-        QTest::newRow("Command6") << u"Command6"_qs << u"記録ﾃﾞｰﾀﾌｧｲﾙ表示"_qs;
-        QTest::newRow("Command7") << u"Command7"_qs << u"新X3Y3座標非表示"_qs;
-        QTest::newRow("Frame2") << u"Frame2"_qs << u"計算値"_qs;
-        QTest::newRow("Text1(6)") << u"Text1(6)"_qs << u"6"_qs;
-        QTest::newRow("Combo2") << u"Combo2"_qs << u"内径計測"_qs;
-        QTest::newRow("Combo1") << u"Combo1"_qs << u"4"_qs;
+        for (const window_design::Control& c : window_design::controls()) {
+            if (!c.caption.isEmpty())
+                QTest::newRow(qPrintable(c.name)) << c.name << c.caption;
+        }
     }
     void designed_texts() {
         QFETCH(QString, name);
@@ -450,7 +430,7 @@ class WindowDisplayTest : public QObject {
 
     void designed_window_title_list_entries_and_messages() {
         WindowFixture w(settings(small_circle, u"内径計測"_qs, u"36"_qs, u"3"_qs));
-        QCOMPARE(w.window->windowTitle(), u"Varnelo           Oskamur"_qs);
+        QCOMPARE(w.window->windowTitle(), window_design::window_title);
         QVERIFY(w.load_and_show());
         QStringList entries;
         for (int i = 0; i < w.ui.Combo2->count(); ++i)
@@ -471,15 +451,14 @@ class WindowDisplayTest : public QObject {
 
     void screen_readers_name_every_number() {
         WindowFixture w(small_circle_settings());
-        const QStringList boxes{u"計測値 x1"_qs, u"計測値 y1"_qs, u"計測値 x2"_qs, u"計測値 y2"_qs,
-                                u"計測値 x3"_qs, u"計測値 y3"_qs, u"接触子直径"_qs};
-        for (int i = 0; i < 7; ++i)
-            QCOMPARE(w.ui.Text1[size_t(i)]->accessibleName(), boxes[i]);
-        QCOMPARE(w.ui.Label5->accessibleName(), u"中心X"_qs);
-        QCOMPARE(w.ui.Label6->accessibleName(), u"中心Y"_qs);
-        QCOMPARE(w.ui.Label7->accessibleName(), u"直径"_qs);
-        QCOMPARE(w.ui.Label15[0]->accessibleName(), u"新x3座標値"_qs);
-        QCOMPARE(w.ui.Label15[1]->accessibleName(), u"新y3座標値"_qs);
+        int named = 0;
+        for (const window_design::Control& c : window_design::controls()) {
+            if (c.kind != window_design::Kind::input && c.kind != window_design::Kind::result)
+                continue;
+            QCOMPARE(w.control<QWidget>(c.name)->accessibleName(), c.spoken);
+            ++named;
+        }
+        QCOMPARE(named, 12); // the seven input boxes and the five results
         QVERIFY(w.load_and_show());
         QCOMPARE(w.ui.Label7->accessibleDescription(), u"20.142"_qs);
     }

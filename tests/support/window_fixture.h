@@ -7,22 +7,26 @@
 // The one window every window test drives, built as main() builds it: a
 // fresh program directory, optionally with a settings file, a presenter
 // that records the messages instead of blocking, a launcher that starts
-// nothing, and the form's controls found by the names the form gives them.
+// nothing unless the test brings one of its own, and the form's controls
+// found by the names the form gives them.
 
 #include "core/circle_calc.h"
 #include "platform/file_system.h"
-#include "storage/cp932_codec.h"
+#include "platform/process_launcher.h"
 #include "storage/settings_file.h"
 #include "storage/stored_files.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/message_icon_metatype.h"
+#include "tests/support/settings_builder.h"
 #include "tests/support/test_fakes.h"
 #include "tests/support/test_files.h"
+#include "ui/common/application_setup.h"
 #include "ui/common/message_presenter.h"
 #include "ui/saving/save_runner.h"
 #include "ui/window/main_window.h"
 #include "ui/window/program_window.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -57,31 +61,35 @@ class RecordingPresenter final : public varnelo::MessagePresenter {
     QWidget* window = nullptr;
 };
 
-// Settings lines as the file holds them, CR LF after each.
-inline QByteArray settings_file_bytes(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += varnelo::encode_cp932(line) + "\r\n";
-    return bytes;
-}
-
-// Settings lines: the seven inputs, then the rest as a last session left it.
-inline QStringList settings_with_inputs(const QStringList& inputs) {
-    return inputs + QStringList{QStringLiteral("内径計測"),    QStringLiteral("36"),
-                                QStringLiteral("3"),           QStringLiteral("新x3y3座標表示"),
-                                QStringLiteral("description"), QStringLiteral("note")};
+// The application as main() sets it up before it builds the window: the
+// style, the gothic font, Qt's texts in Japanese, the icon and desktop
+// entry, and the guard against key repeat. Once per process, as in the
+// program: each setting up adds a translator and a guard of its own. Not on
+// the offscreen platform: Qt offers its X11 interface there without an X
+// connection, and the guard's question whether a key is down would fail.
+// The suites drawn there bring guards of their own.
+inline void set_up_application_as_main_does() {
+    [[maybe_unused]] static const bool set_up = [] {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return false;
+        varnelo::configure_application();
+        return true;
+    }();
 }
 
 // A window over a fresh program directory, with a settings file when
-// `settings` are given.
+// `settings` are given. It starts programs through `starter` when one is
+// given, else through `launcher`, which starts nothing.
 struct WindowFixture {
-    explicit WindowFixture(std::optional<QStringList> settings = std::nullopt,
-                           std::chrono::milliseconds lock_wait = std::chrono::seconds(5)) {
+    explicit WindowFixture(std::optional<SettingsFile> settings = std::nullopt,
+                           std::chrono::milliseconds lock_wait = std::chrono::seconds(5),
+                           varnelo::ProcessLauncher* starter = nullptr) {
+        set_up_application_as_main_does();
         settings_written =
-            dir.isValid() && (!settings || write_bytes(varnelo::settings_path(dir.path()),
-                                                       settings_file_bytes(*settings)));
+            dir.isValid() &&
+            (!settings || write_bytes(varnelo::settings_path(dir.path()), settings->bytes()));
         program = std::make_unique<varnelo::ProgramWindow>(
-            varnelo::FormServices{stored, messages, launcher, lock_wait});
+            varnelo::FormServices{stored, messages, starter ? *starter : launcher, lock_wait});
         form = &program->form();
         window = &program->top_level();
         messages.window = window;
