@@ -17,7 +17,10 @@ std::optional<bool> key_physically_down(NativeKey key) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || native_scan_code == 0 || native_scan_code > 255)
         return std::nullopt;
+    // The offscreen platform offers the interface with no server behind it.
     xcb_connection_t* connection = x11->connection();
+    if (!connection)
+        return std::nullopt;
     xcb_query_keymap_reply_t* keymap =
         xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
     if (!keymap)

@@ -65,9 +65,9 @@ class RecordingPresenter final : public varnelo::MessagePresenter {
 // style, the gothic font, Qt's texts in Japanese, the icon and desktop
 // entry, and the guard against key repeat. Once per process, as in the
 // program: each setting up adds a translator and a guard of its own. Not on
-// the offscreen platform: Qt offers its X11 interface there without an X
-// connection, and the guard's question whether a key is down would fail.
-// The suites drawn there bring guards of their own.
+// the offscreen platform, where no keyboard can be asked whether a key is
+// down: the suites drawn there bring guards of their own over a keyboard
+// they hold, which a second guard would contradict.
 inline void set_up_application_as_main_does() {
     [[maybe_unused]] static const bool set_up = [] {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
