@@ -260,6 +260,9 @@ class KeysWindowsTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(f.window));
             if (held)
                 QVERIFY(keys.repeated());
+            // Let go in the window: the X server's focus may still be on the
+            // closed box's window, where the release would reach nobody.
+            QVERIFY(xdotool(QStringLiteral("windowactivate --sync ") + x_window(f.window)));
             QVERIFY(let_go(enter));
             QTRY_COMPARE(keys.releases, 1);
         }
