@@ -85,11 +85,8 @@ bool KeyRepeatGuard::eventFilter(QObject* watched, QEvent* event) {
     if (press) {
         // (Qt on Windows gives such a press as a repeat's release and press.)
         const bool after_release_unseen = std::exchange(state.let_go_unseen, false);
-        // Where repeats come marked, an unmarked press at the release's
-        // moment is a new one, read at once with it by a busy program.
-        const bool at_release = !repeats_marked_ && state.released_at == key->timestamp();
-        repeat = !after_release_unseen &&
-                 (repeat || at_release || (!down_now.has_value() && state.down));
+        repeat = !after_release_unseen && (repeat || repeats_release(state.released_at, *key) ||
+                                           (!down_now.has_value() && state.down));
         state.down = true;
         if (!repeat) {
             state.pressed_in = watched;
@@ -123,13 +120,20 @@ bool KeyRepeatGuard::on_release(QObject* watched, const QKeyEvent* key, KeyState
     return !pressed_here;
 }
 
+bool KeyRepeatGuard::repeats_release(std::optional<quint64> released_at,
+                                     const QKeyEvent& press) const {
+    // Where repeats come marked, an unmarked press at the release's moment
+    // is a new one, read at once with it by a busy program.
+    if (repeats_marked_)
+        return press.isAutoRepeat();
+    return released_at == press.timestamp();
+}
+
 void KeyRepeatGuard::settle_release_in_doubt(KeyState& state, const QKeyEvent& press) {
     const std::unique_ptr<QKeyEvent> release = std::move(state.release_in_doubt);
     if (!release || !state.release_in_doubt_to)
         return;
-    const bool a_repeat =
-        repeats_marked_ ? press.isAutoRepeat() : release->timestamp() == press.timestamp();
-    if (a_repeat)
+    if (repeats_release(release->timestamp(), press))
         return;
     delivering_late_ = true;
     QCoreApplication::sendEvent(state.release_in_doubt_to, release.get());

@@ -83,9 +83,11 @@ class KeyRepeatGuard final : public QObject {
     // focus, a key still held here that the window system says is up was
     // let go meanwhile.
     void notice_releases_unseen();
-    // The press of `state`'s key stamped `time` has come: a release held in
-    // doubt with another time stamp was the operator's, and is delivered.
+    // `press` of `state`'s key has come: a release held in doubt that it
+    // does not repeat (repeats_release) was the operator's, and is delivered.
     void settle_release_in_doubt(KeyState& state, const QKeyEvent& press);
+    // Whether `press` is the repeat that follows a release at `released_at`.
+    bool repeats_release(std::optional<quint64> released_at, const QKeyEvent& press) const;
     bool on_release(QObject* watched, const QKeyEvent* key, KeyState& state,
                     std::optional<bool> down_now);
     KeyDownQuery key_down_;
