@@ -56,8 +56,11 @@ void add_references(QJsonObject& report, const FitFigures& f) {
                   r.inscribed_kind == InscribedCircle::Kind::not_surrounded
                       ? QJsonValue()
                       : QJsonValue(circle(r.inscribed_x, r.inscribed_y, r.inscribed_diameter)));
-    report.insert(QStringLiteral("circumscribed"),
-                  circle(r.circumscribed_x, r.circumscribed_y, r.circumscribed_diameter));
+    report.insert(
+        QStringLiteral("circumscribed"),
+        r.circumscribed_diameter.isEmpty()
+            ? QJsonValue()
+            : QJsonValue(circle(r.circumscribed_x, r.circumscribed_y, r.circumscribed_diameter)));
     report.insert(
         QStringLiteral("roundness"),
         QJsonObject{{QStringLiteral("least_squares"), figure(f.roundness_least_squares)},

@@ -78,15 +78,25 @@ const QString& circumscribed_name() {
 
 FitReferences fit_references(const CircleFit& fit, const std::vector<ProbedPoint>& points) {
     FitReferences r;
-    r.circumscribed = minimum_circumscribed_circle(points);
-    r.inscribed = maximum_inscribed_circle(points);
-    r.roundness_circumscribed = peak_to_valley(points, r.circumscribed);
+    r.around = fit.arc_degrees > 180;
+    if (r.around) {
+        r.circumscribed = minimum_circumscribed_circle(points);
+        r.inscribed = maximum_inscribed_circle(points);
+        r.roundness_circumscribed = peak_to_valley(points, r.circumscribed);
+    } else {
+        r.roundness_circumscribed = NAN;
+    }
     r.roundness_inscribed = r.inscribed.kind == InscribedCircle::Kind::found
                                 ? peak_to_valley(points, r.inscribed.circle)
                                 : NAN;
     const FittedCircle& c = fit.least_squares;
     r.uncertainty = least_squares_uncertainty(points, {c.cx, c.cy}, c.r);
     return r;
+}
+
+QString no_mating_circle_text(bool around) {
+    return around ? QStringLiteral("求められません（測定点が中心を囲んでいません）")
+                  : QStringLiteral("求められません（測定点が円周の半分以下しか覆っていません）");
 }
 
 QString two_digit_text(double value) {
@@ -117,6 +127,7 @@ ReferenceFigures reference_figures(const FitReferences& references, bool roundne
     const auto text = [&](double value) { return fixed_number_text(round(value), places); };
     const auto corrected = [&](double r) { return text(bore ? 2 * r + tip : 2 * r - tip); };
     ReferenceFigures f;
+    f.around = references.around;
     const InscribedCircle& inscribed = references.inscribed;
     f.inscribed_kind = inscribed.kind;
     if (inscribed.kind == InscribedCircle::Kind::found) {
@@ -125,14 +136,18 @@ ReferenceFigures reference_figures(const FitReferences& references, bool roundne
     }
     if (inscribed.kind != InscribedCircle::Kind::not_surrounded)
         f.inscribed_diameter = corrected(inscribed.circle.r);
-    const FittedCircle& circumscribed = references.circumscribed;
-    f.circumscribed_x = text(circumscribed.cx);
-    f.circumscribed_y = text(circumscribed.cy);
-    f.circumscribed_diameter = corrected(circumscribed.r);
+    if (references.around) {
+        const FittedCircle& circumscribed = references.circumscribed;
+        f.circumscribed_x = text(circumscribed.cx);
+        f.circumscribed_y = text(circumscribed.cy);
+        f.circumscribed_diameter = corrected(circumscribed.r);
+    }
     if (!roundness_measurable) {
         f.roundness_inscribed = f.roundness_circumscribed = roundness_not_measurable_text();
     } else {
-        f.roundness_circumscribed = text(references.roundness_circumscribed);
+        f.roundness_circumscribed = std::isnan(references.roundness_circumscribed)
+                                        ? QString()
+                                        : text(references.roundness_circumscribed);
         f.roundness_inscribed = std::isnan(references.roundness_inscribed)
                                     ? QString()
                                     : text(references.roundness_inscribed);
@@ -168,13 +183,16 @@ QStringList reference_report_lines(const ReferenceFigures& f) {
                      .arg(inscribed_name(), f.inscribed_diameter);
         break;
     case InscribedCircle::Kind::not_surrounded:
-        lines << inscribed_name() +
-                     QStringLiteral("\t求められません（測定点が中心を囲んでいません）");
+        lines << inscribed_name() + u'\t' + no_mating_circle_text(f.around);
         break;
     }
-    lines << QStringLiteral("%1\tx:%2\ty:%3\t直径:%4")
-                 .arg(circumscribed_name(), f.circumscribed_x, f.circumscribed_y,
-                      f.circumscribed_diameter);
+    if (f.circumscribed_diameter.isEmpty()) {
+        lines << circumscribed_name() + u'\t' + no_mating_circle_text(f.around);
+    } else {
+        lines << QStringLiteral("%1\tx:%2\ty:%3\t直径:%4")
+                     .arg(circumscribed_name(), f.circumscribed_x, f.circumscribed_y,
+                          f.circumscribed_diameter);
+    }
     const auto roundness = [](const QString& reference, const QString& value) {
         if (value.isEmpty())
             return QStringLiteral("真円度(%1):求められません").arg(reference);

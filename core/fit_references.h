@@ -23,8 +23,13 @@ namespace varnelo {
 // traced profile, the smallest ring that passes over it), the roundness about
 // each, and how well the least-squares circle is determined.
 struct FitReferences {
+    // The points cover more than half the circle, seen from the
+    // least-squares centre. Otherwise neither mating circle is sought: a pin
+    // would slide out of the open side, and the smallest circle round an arc
+    // is that of its chord, not a ring that passes over the part.
+    bool around = true;
     InscribedCircle inscribed;
-    FittedCircle circumscribed;
+    FittedCircle circumscribed; // when `around`
     // Peak to valley about each; NaN about an inscribed circle whose centre
     // the points do not determine.
     double roundness_inscribed = 0, roundness_circumscribed = 0;
@@ -47,10 +52,12 @@ struct VerdictFigures {
 // The figures of the references, rounded as the other figures are. The
 // diameters are tip-corrected (a bore: + tip, a shaft: − tip).
 struct ReferenceFigures {
+    bool around = true; // FitReferences::around
     InscribedCircle::Kind inscribed_kind = InscribedCircle::Kind::not_surrounded;
     // Centre empty unless the inscribed circle is found; diameter empty when
     // there is none (not_surrounded).
     QString inscribed_x, inscribed_y, inscribed_diameter;
+    // Empty unless `around`.
     QString circumscribed_x, circumscribed_y, circumscribed_diameter;
     QString roundness_inscribed, roundness_circumscribed; // of the traced profile
     // Two significant digits; empty for three points.
@@ -70,6 +77,9 @@ ReferenceFigures reference_figures(const FitReferences& references, bool roundne
                                    bool bore, double tip, int places,
                                    const QString& least_squares_diameter,
                                    const std::optional<ToleranceLimits>& limits);
+
+// Why a mating circle is not given: "求められません（…）".
+QString no_mating_circle_text(bool around);
 
 // A standard uncertainty or a sensitivity as stated: two significant digits,
 // in fixed notation, nothing finer than a nanometre ("0.00071", "13", "0").

@@ -78,8 +78,8 @@ const std::vector<ProbedPoint> hexagon =
     placed(5, -3, {0, 60, 120, 180, 240, 300}, {10, 9, 10, 9, 10, 9});
 
 // Five points on a quarter of a circle of 10 about the origin: no pin stays
-// in them; the smallest ring runs across the ends, about (5, 5), radius
-// 5√2, and the 45° point lies 10 − 5√2 from its centre.
+// in them, and the smallest circle round them, across the ends, is not a
+// ring that passes over the part.
 const std::vector<ProbedPoint> quarter =
     placed(0, 0, {0, 22.5, 45, 67.5, 90}, {10, 10, 10, 10, 10});
 
@@ -349,11 +349,13 @@ class FitReportTest : public QObject {
                            QStringLiteral("最小外接円\tx:5\ty:-3\t直径:18"), about_inscribed,
                            about_circumscribed} +
                    hexagon_uncertainty;
+        const QString half_or_less =
+            QStringLiteral("\t求められません（測定点が円周の半分以下しか覆っていません）");
         const QStringList quarter_lines{
-            QStringLiteral("最大内接円\t求められません（測定点が中心を囲んでいません）"),
-            QStringLiteral("最小外接円\tx:5\ty:5\t直径:14.142"),
+            QStringLiteral("最大内接円") + half_or_less,
+            QStringLiteral("最小外接円") + half_or_less,
             QStringLiteral("真円度(最大内接円):求められません"),
-            QStringLiteral("真円度(最小外接円):4.142\t接触子中心の軌跡について"),
+            QStringLiteral("真円度(最小外接円):求められません"),
             // On the circle to the last bits: no scatter.
             QStringLiteral("標準不確かさ(最小二乗円)\tk=1\tx:0\ty:0\t直径:0"),
             QStringLiteral("拡張不確かさ(最小二乗円)\tk=2\tx:0\ty:0\t直径:0")};
@@ -447,6 +449,46 @@ class FitReportTest : public QObject {
         QVERIFY2(after.isEmpty() || after.first().startsWith(QStringLiteral("注意")) ||
                      after.first().startsWith(QStringLiteral("点1")),
                  qPrintable(after.join(u'\n')));
+    }
+
+    // Points on half the circle or less give neither mating circle, nor a
+    // verdict on one, whatever the search would find among them.
+    void no_mating_circles_on_half_a_circle_or_less_data() {
+        QTest::addColumn<std::vector<ProbedPoint>>("points");
+        QTest::addColumn<QString>("mode");
+        // 60° of a bore, 10 ± 0.01 by turns every 5°: three neighbouring
+        // points hold a tiny empty circle between them, which is no pin.
+        std::vector<double> angles, radii;
+        for (int i = 0; i <= 12; ++i)
+            angles.push_back(5 * i), radii.push_back(i % 2 == 0 ? 10.01 : 9.99);
+        QTest::newRow("a noisy 60° arc of a bore") << placed(0, 0, angles, radii) << bore;
+        QTest::newRow("a noisy 60° arc of a shaft") << placed(0, 0, angles, radii) << shaft;
+        QTest::newRow("a quarter of a shaft") << quarter << shaft;
+        // 0°, 90°, 180°: exactly half.
+        QTest::newRow("three points over half a bore")
+            << placed(3, 4, {0, 90, 180}, {10, 10, 10}) << bore;
+    }
+    void no_mating_circles_on_half_a_circle_or_less() {
+        QFETCH(std::vector<ProbedPoint>, points);
+        QFETCH(QString, mode);
+        FitOptions options{mode, QStringLiteral("0"), QStringLiteral("3")};
+        options.tolerance = std::get<ToleranceLimits>(read_tolerance(u"20", u"±1"));
+        const FitOutcome outcome = fit_points(points, options);
+        QVERIFY(!outcome.refusal);
+        const QString reason =
+            QStringLiteral("\t求められません（測定点が円周の半分以下しか覆っていません）");
+        const QStringList& lines = outcome.report_lines;
+        QVERIFY2(lines.contains(QStringLiteral("最大内接円") + reason) &&
+                     lines.contains(QStringLiteral("最小外接円") + reason),
+                 qPrintable(lines.join(u'\n')));
+        const QString mating =
+            mode == bore ? QStringLiteral("最大内接円") : QStringLiteral("最小外接円");
+        QVERIFY2(
+            lines.contains(
+                QStringLiteral("判定(%1の直径):判定できません（%1が求められません）").arg(mating)),
+            qPrintable(lines.join(u'\n')));
+        QVERIFY(!outcome.figures.references.mating_verdict);
+        QVERIFY(outcome.figures.references.verdict);
     }
 
     // Two significant digits, no exponent, nothing finer than a nanometre.

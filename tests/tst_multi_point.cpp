@@ -746,7 +746,9 @@ void TestMultiPoint::mating_circles_and_uncertainty() {
               {{"10", "0"}, {"0", "10"}, {"7.0710678118654755", "7.0710678118654755"}});
     QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
     QCOMPARE(result(dialog, u"最大内接円"_qs),
-             u"求められません（測定点が中心を囲んでいません）"_qs);
+             u"求められません（測定点が円周の半分以下しか覆っていません）"_qs);
+    QCOMPARE(result(dialog, u"最小外接円"_qs),
+             u"求められません（測定点が円周の半分以下しか覆っていません）"_qs);
     QCOMPARE(result(dialog, u"標準不確かさ (k=1)"_qs), u"測定不可（3点）"_qs);
 }
 

@@ -94,16 +94,19 @@ void show_references(FitDisplay& display, const ReferenceFigures& r) {
             QStringLiteral("直径 %1（中心は一意に定まりません）").arg(r.inscribed_diameter);
         break;
     case InscribedCircle::Kind::not_surrounded:
-        display.inscribed = QStringLiteral("求められません（測定点が中心を囲んでいません）");
+        display.inscribed = no_mating_circle_text(r.around);
         break;
     }
     display.circumscribed =
-        QStringLiteral("x %1　y %2　直径 %3")
-            .arg(r.circumscribed_x, r.circumscribed_y, r.circumscribed_diameter);
+        r.circumscribed_diameter.isEmpty()
+            ? no_mating_circle_text(r.around)
+            : QStringLiteral("x %1　y %2　直径 %3")
+                  .arg(r.circumscribed_x, r.circumscribed_y, r.circumscribed_diameter);
     const QString not_found = QStringLiteral("求められません");
     display.roundness_inscribed =
         r.roundness_inscribed.isEmpty() ? not_found : r.roundness_inscribed;
-    display.roundness_circumscribed = r.roundness_circumscribed;
+    display.roundness_circumscribed =
+        r.roundness_circumscribed.isEmpty() ? not_found : r.roundness_circumscribed;
     if (r.uncertainty_diameter.isEmpty()) {
         display.uncertainty = display.expanded_uncertainty = roundness_not_measurable_text();
     } else {
