@@ -13,6 +13,7 @@
 #include "core/least_squares_circle.h"
 
 #include "core/circle_calc.h"
+#include "core/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -37,19 +38,9 @@ double distance(ProbedPoint p, ProbedPoint c) {
     return std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
 }
 
-// The points about their mean, so that squares keep the deviations' digits.
-struct Centred {
-    const std::vector<ProbedPoint>& points;
-    ProbedPoint mean;
-    ProbedPoint operator[](std::size_t i) const {
-        return {points[i].x - mean.x, points[i].y - mean.y};
-    }
-    std::size_t size() const { return points.size(); }
-};
-
 // The algebraic (Kåsa) circle: a start only, as it is biased towards small
 // circles on short arcs.
-ProbedPoint algebraic_centre(const Centred& q) {
+ProbedPoint algebraic_centre(const ShiftedPoints& q) {
     double suu = 0, suv = 0, svv = 0, su3 = 0, sv3 = 0, suvv = 0, svuu = 0;
     for (std::size_t i = 0; i < q.size(); ++i) {
         const ProbedPoint p = q[i];
@@ -65,7 +56,7 @@ ProbedPoint algebraic_centre(const Centred& q) {
 // Sum of squared distances from the best circle about `c`. Two passes: the
 // sum of squares less the square of the sum would cancel away the digits of
 // a fine form.
-double orthogonal_cost(const Centred& q, ProbedPoint c) {
+double orthogonal_cost(const ShiftedPoints& q, ProbedPoint c) {
     double mean = 0;
     for (std::size_t i = 0; i < q.size(); ++i)
         mean += distance(q[i], c);
@@ -81,7 +72,7 @@ double orthogonal_cost(const Centred& q, ProbedPoint c) {
 // The Gauss–Newton step for the centre: the residuals are d_i − mean(d),
 // their derivatives mean(u) − u_i, u_i the unit vector from the centre to
 // point i.
-ProbedPoint gauss_newton_step(const Centred& q, ProbedPoint c) {
+ProbedPoint gauss_newton_step(const ShiftedPoints& q, ProbedPoint c) {
     const double n = double(q.size());
     double mu = 0, mv = 0, md = 0;
     for (std::size_t i = 0; i < q.size(); ++i) {
@@ -112,7 +103,7 @@ struct Valley {
 // when the full step is below the resolution of the coordinates or no
 // shortened step lowers the cost any more: the valley's floor to rounding.
 // `reach`: a centre this far out is a straight line, and the walk ends.
-Valley descend(const Centred& q, ProbedPoint c, double scale, double reach) {
+Valley descend(const ShiftedPoints& q, ProbedPoint c, double scale, double reach) {
     double cost = orthogonal_cost(q, c);
     for (int iteration = 0; iteration < 200 && std::hypot(c.x, c.y) <= reach; ++iteration) {
         ProbedPoint step = gauss_newton_step(q, c);
@@ -140,7 +131,7 @@ Valley descend(const Centred& q, ProbedPoint c, double scale, double reach) {
 
 // Up to `count` points spread evenly over the points' order along the
 // direction in which they extend furthest, the two ends included.
-std::vector<std::size_t> spread_points(const Centred& q, std::size_t count) {
+std::vector<std::size_t> spread_points(const ShiftedPoints& q, std::size_t count) {
     double sxx = 0, sxy = 0, syy = 0;
     for (std::size_t i = 0; i < q.size(); ++i) {
         const ProbedPoint p = q[i];
@@ -166,7 +157,8 @@ std::vector<std::size_t> spread_points(const Centred& q, std::size_t count) {
 
 // The centres of the circles through every triple of `chosen`, where the
 // three are not on one line.
-std::vector<ProbedPoint> triple_centres(const Centred& q, const std::vector<std::size_t>& chosen) {
+std::vector<ProbedPoint> triple_centres(const ShiftedPoints& q,
+                                        const std::vector<std::size_t>& chosen) {
     std::vector<ProbedPoint> centres;
     for (std::size_t a = 0; a < chosen.size(); ++a)
         for (std::size_t b = a + 1; b < chosen.size(); ++b)
@@ -181,7 +173,7 @@ std::vector<ProbedPoint> triple_centres(const Centred& q, const std::vector<std:
 
 // The half of the circle about `c` that holds no point: true when the points
 // lie on less than half the circle.
-bool on_less_than_half(const Centred& q, ProbedPoint c) {
+bool on_less_than_half(const ShiftedPoints& q, ProbedPoint c) {
     std::vector<double> angles;
     angles.reserve(q.size());
     for (std::size_t i = 0; i < q.size(); ++i)
@@ -200,7 +192,7 @@ std::optional<FittedCircle> least_squares_circle(const std::vector<ProbedPoint>&
     for (const ProbedPoint& p : points)
         mean.x += p.x, mean.y += p.y;
     mean.x /= double(points.size()), mean.y /= double(points.size());
-    const Centred q{points, mean};
+    const ShiftedPoints q(points, mean);
     double extent = 0;
     for (std::size_t i = 0; i < q.size(); ++i)
         extent = std::max(extent, std::hypot(q[i].x, q[i].y));
