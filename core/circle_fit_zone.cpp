@@ -41,8 +41,9 @@
 //     t > R0 + R0²/(2·(W − S0))   whenever W > S0.
 // On a short arc, where the first bound does not hold, this is the one. Only
 // points lying within a straight band no wider than their roundness (W ≤ S0)
-// have no such disc: centres far away do as well as any, and the search then
-// keeps to one least-squares radius around c0 and says so.
+// have no such disc: centres far away do as well as any. Up to 40 such
+// points every candidate centre is tried; for more, the search keeps to one
+// least-squares radius around c0 and says so.
 //
 // How to look: branch and bound over squares of that disc. For a square
 // about b and c = b + v in it, |p − c|² − |p' − c|² is linear in v, so it
@@ -92,6 +93,10 @@ constexpr double farthest_reach = 1e6;
 
 // Lists at most this long are searched exhaustively.
 constexpr std::size_t short_list = 8;
+
+// Points nearly straight, where no disc is proven to hold the minimum, are
+// searched exhaustively up to this many: O(n^5), some 30 ms at 40.
+constexpr std::size_t searched_everywhere = 40;
 
 struct Square {
     ProbedPoint centre;
@@ -149,7 +154,19 @@ class ZoneSearch {
         }
     }
 
+    // Every centre of the kinds that can be the minimum, formed from the
+    // points that can be farthest (`outer`) and from all points as the
+    // nearest: exact wherever the minimum lies, in O(n^5).
+    void search_everywhere(const std::vector<int>& outer) {
+        std::vector<int> all(points_.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        offer({0, 0}, separation({0, 0}));
+        search_exhaustively(Square{{0, 0}, INFINITY, 0, outer, all});
+    }
+
     ProbedPoint best_centre() const { return best_centre_; }
+    double best() const { return best_; }
 
   private:
     // Evaluates the square's centre, narrows the lists, and either settles
@@ -374,13 +391,21 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
         if (far <= farthest_reach * r_max)
             reach = std::min(reach, far);
     }
-    if (!std::isfinite(reach)) {
-        zone.unbounded_search = true;
-        reach = r_mean; // the least-squares radius, as start is that centre
-    }
-
     ZoneSearch search(q, 16 * DBL_EPSILON * r_max, r_max);
-    search.search({0, 0}, reach, hull);
+    if (!std::isfinite(reach) && q.size() <= searched_everywhere) {
+        // No disc is proven to hold the minimum, but a few points can all be
+        // tried. Only a straight band narrower than every pair of circles
+        // (centres ever further out come ever closer to it) is then left
+        // unfound.
+        search.search_everywhere(hull);
+        zone.unbounded_search = width < search.best();
+    } else {
+        if (!std::isfinite(reach)) {
+            zone.unbounded_search = true;
+            reach = r_mean; // the least-squares radius, as start is that centre
+        }
+        search.search({0, 0}, reach, hull);
+    }
     const ProbedPoint c = search.best_centre();
     double lo = INFINITY, hi = 0;
     for (std::size_t i = 0; i < q.size(); ++i) {

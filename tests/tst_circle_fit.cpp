@@ -344,12 +344,11 @@ class CircleFitTest : public QObject {
 
     // Nine points of a rough short arc lie in a straight band (0.9337 wide,
     // worked out over every pair of points) narrower than their roundness
-    // about the least-squares centre (0.9366): no disc is proven to hold
-    // the minimum, and the search says so, and ends. An exhaustive search
-    // over every centre equidistant from two pairs finds 0.85799 at
-    // (-1.2172, 0.7904); the zone found is no better than that and no worse
-    // than the least-squares roundness.
-    void points_straighter_than_round_end_their_search() {
+    // about the least-squares centre (0.9378): no disc is proven to hold
+    // the minimum. So few points are all tried: an exhaustive search over
+    // every centre equidistant from two pairs, outside the program, finds
+    // 0.85799 at (-1.2172, 0.7904), narrower than the band.
+    void points_straighter_than_round_find_their_zone() {
         const Points points{
             {6.9894076590023362, 7.1627784388861722}, {6.3526818961157785, 7.7716614452098653},
             {5.7339978499329822, 8.0562113975816185}, {4.8464657490921272, 8.1600422988041128},
@@ -358,8 +357,37 @@ class CircleFitTest : public QObject {
             {1.9043214779584128, 10.277129068450094}};
         const CircleFit fit = fitted(points);
         const MinimumZone& zone = fit.minimum_zone;
+        QVERIFY(!zone.unbounded_search);
+        QVERIFY2(std::fabs(zone.separation() - 0.85799) < 5e-6,
+                 qPrintable(QString::number(zone.separation(), 'g', 17)));
+        QVERIFY(std::fabs(zone.cx - -1.2172) < 5e-5 && std::fabs(zone.cy - 0.7904) < 5e-5);
+    }
+
+    // Fifty points along 10 mm, scattered over a millimetre and bent by k
+    // times the square of the distance from their middle. Worked outside the
+    // program: at k = 0.005 their straight band is 0.0431 narrower than
+    // their roundness about the least-squares centre; at k = 0.0086016 it is
+    // 0.0000306 wider, which bounds the minimum only some 10^8 radii out,
+    // where distances no longer tell centres apart. Too many points to try
+    // every centre: either way the search keeps to one least-squares radius,
+    // says so, and ends.
+    void many_points_straighter_than_round_end_their_search_data() {
+        QTest::addColumn<double>("bend");
+        QTest::newRow("band narrower than the roundness") << 0.005;
+        QTest::newRow("band a hair wider than the roundness") << 0.0086016;
+    }
+    void many_points_straighter_than_round_end_their_search() {
+        QFETCH(double, bend);
+        Points points;
+        for (int i = 0; i < 50; ++i) {
+            const double x = 10.0 * i / 49;
+            const double scatter = (i * 7919 % 1000) / 1000.0 - 0.5;
+            points.push_back({x + 3, bend * (x - 5) * (x - 5) + scatter + 4});
+        }
+        const CircleFit fit = fitted(points);
+        const MinimumZone& zone = fit.minimum_zone;
         QVERIFY(zone.unbounded_search);
-        QVERIFY2(zone.separation() >= 0.85798 && zone.separation() <= 0.9366,
+        QVERIFY2(zone.separation() <= fit.roundness_least_squares,
                  qPrintable(QString::number(zone.separation(), 'g', 17)));
     }
 
