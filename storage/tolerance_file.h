@@ -40,7 +40,7 @@ struct ToleranceReadResult {
     StorageStatus error;
     // The file was read but holds no tolerance the program wrote (another
     // text, a refused value, too large). It stays as it is until a
-    // tolerance is set or cleared.
+    // tolerance is set.
     bool damaged = false;
 };
 

@@ -60,7 +60,7 @@ Message settings_damaged_message(const QString& path) {
 
 Message tolerance_damaged_message(const QString& path) {
     return {QStringLiteral("公差のファイルが壊れているため、公差なしで起動します。\n"
-                           "ファイルはそのまま残し、公差を設定または解除したときに置き換えます。"
+                           "ファイルはそのまま残し、公差を設定したときに置き換えます。"
                            "\n\nファイル: ") +
                 QDir::toNativeSeparators(path),
             QStringLiteral("ファイルエラーです"), MessageIcon::warning};

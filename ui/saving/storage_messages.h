@@ -30,7 +30,7 @@ Message settings_damaged_message(const QString& path);
 
 // Told at start-up when the tolerance file at `path` holds no tolerance the
 // program wrote: the window starts without one, and the file stays as it is
-// until a tolerance is set or cleared.
+// until a tolerance is set.
 Message tolerance_damaged_message(const QString& path);
 
 // Told after a save that took over the save lock another computer `host`
