@@ -8,6 +8,7 @@
 
 #include "core/circle_fit_zone.h"
 #include "core/fit_uncertainty.h"
+#include "core/least_squares_circle.h"
 
 #include <QStringList>
 
@@ -100,87 +101,6 @@ FittedCircle window_circle(ProbedPoint p1, ProbedPoint p2, ProbedPoint p3) {
     return {cx, cy, std::sqrt(square(p1.x - cx) + square(p1.y - cy))};
 }
 
-// The algebraic (Kåsa) circle in coordinates about the points' mean: the
-// starting guess only, as it is biased towards small circles on short arcs.
-ProbedPoint algebraic_centre(const std::vector<ProbedPoint>& q) {
-    double suu = 0, suv = 0, svv = 0, su3 = 0, sv3 = 0, suvv = 0, svuu = 0;
-    for (const ProbedPoint& p : q) {
-        suu += p.x * p.x, suv += p.x * p.y, svv += p.y * p.y;
-        su3 += p.x * p.x * p.x, sv3 += p.y * p.y * p.y;
-        suvv += p.x * p.y * p.y, svuu += p.y * p.x * p.x;
-    }
-    const double det = suu * svv - suv * suv;
-    const double bu = (su3 + suvv) / 2, bv = (sv3 + svuu) / 2;
-    return {(bu * svv - bv * suv) / det, (suu * bv - suv * bu) / det};
-}
-
-// Sum of squared orthogonal distances from the best circle about `c`, whose
-// radius is then the mean distance. Two passes: the sum of squares less the
-// square of the sum would cancel away the digits of a fine form.
-double orthogonal_cost(const std::vector<ProbedPoint>& q, ProbedPoint c) {
-    double mean = 0;
-    for (const ProbedPoint& p : q)
-        mean += std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
-    mean /= double(q.size());
-    double sum = 0;
-    for (const ProbedPoint& p : q) {
-        const double e = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y)) - mean;
-        sum += e * e;
-    }
-    return sum;
-}
-
-// The Gauss–Newton step for the centre alone: for a fixed centre the best
-// radius is the mean distance, so the residuals are d_i − mean(d) and their
-// derivatives mean(u) − u_i, u_i the unit vector from the centre to point i.
-ProbedPoint gauss_newton_step(const std::vector<ProbedPoint>& q, ProbedPoint c) {
-    const double n = double(q.size());
-    double mu = 0, mv = 0, md = 0;
-    for (const ProbedPoint& p : q) {
-        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
-        mu += d > 0 ? (p.x - c.x) / d : 0, mv += d > 0 ? (p.y - c.y) / d : 0, md += d;
-    }
-    mu /= n, mv /= n, md /= n;
-    double a11 = 0, a12 = 0, a22 = 0, g1 = 0, g2 = 0;
-    for (const ProbedPoint& p : q) {
-        const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
-        const double j1 = mu - (d > 0 ? (p.x - c.x) / d : 0);
-        const double j2 = mv - (d > 0 ? (p.y - c.y) / d : 0);
-        const double e = d - md;
-        a11 += j1 * j1, a12 += j1 * j2, a22 += j2 * j2, g1 += j1 * e, g2 += j2 * e;
-    }
-    const double det = a11 * a22 - a12 * a12;
-    return {-(g1 * a22 - g2 * a12) / det, -(a11 * g2 - a12 * g1) / det};
-}
-
-// Gauss–Newton from the algebraic centre, each step shortened until the cost
-// falls. It ends when the full step is below the resolution of the
-// coordinates or no shortened step lowers the cost any more: the minimum to
-// rounding.
-ProbedPoint geometric_centre(const std::vector<ProbedPoint>& q, ProbedPoint c, double scale) {
-    double cost = orthogonal_cost(q, c);
-    for (int iteration = 0; iteration < 200; ++iteration) {
-        ProbedPoint step = gauss_newton_step(q, c);
-        if (!std::isfinite(step.x) || !std::isfinite(step.y))
-            return c;
-        if (std::hypot(step.x, step.y) <= 4 * DBL_EPSILON * scale)
-            return {c.x + step.x, c.y + step.y};
-        bool lowered = false;
-        for (int halving = 0; halving < 60 && !lowered; ++halving) {
-            const ProbedPoint next{c.x + step.x, c.y + step.y};
-            const double next_cost = orthogonal_cost(q, next);
-            if (next_cost < cost) {
-                c = next, cost = next_cost, lowered = true;
-            } else {
-                step.x /= 2, step.y /= 2;
-            }
-        }
-        if (!lowered)
-            return c;
-    }
-    return c;
-}
-
 struct ArcCover {
     double degrees;
     double widest_gap; // radians
@@ -196,31 +116,6 @@ ArcCover arc_cover(const std::vector<ProbedPoint>& points, ProbedPoint centre) {
     for (std::size_t i = 1; i < angles.size(); ++i)
         gap = std::max(gap, angles[i] - angles[i - 1]);
     return {360 - gap * 180 / std::numbers::pi, gap};
-}
-
-FittedCircle least_squares_circle(const std::vector<ProbedPoint>& points) {
-    if (points.size() == 3)
-        return window_circle(points[0], points[1], points[2]);
-    // About the mean, so that the squares keep the digits of the deviations.
-    ProbedPoint mean{0, 0};
-    for (const ProbedPoint& p : points)
-        mean.x += p.x, mean.y += p.y;
-    mean.x /= double(points.size()), mean.y /= double(points.size());
-    std::vector<ProbedPoint> q;
-    q.reserve(points.size());
-    double scale = 0;
-    for (const ProbedPoint& p : points) {
-        q.push_back({p.x - mean.x, p.y - mean.y});
-        scale = std::max(scale, std::hypot(q.back().x, q.back().y));
-    }
-    ProbedPoint c = algebraic_centre(q);
-    if (!std::isfinite(c.x) || !std::isfinite(c.y))
-        c = {0, 0};
-    c = geometric_centre(q, c, std::max(scale, std::hypot(c.x, c.y)));
-    double r = 0;
-    for (const ProbedPoint& p : q)
-        r += std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y));
-    return {c.x + mean.x, c.y + mean.y, r / double(q.size())};
 }
 
 } // namespace
@@ -243,11 +138,14 @@ std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& p
         return collinear;
 
     CircleFit fit;
-    fit.least_squares = least_squares_circle(points);
+    if (points.size() == 3) {
+        fit.least_squares = window_circle(points[0], points[1], points[2]);
+    } else if (auto circle = least_squares_circle(points)) {
+        fit.least_squares = *circle;
+    } else {
+        return collinear; // no circle bends enough to tell from the line
+    }
     const FittedCircle& c = fit.least_squares;
-    // Nearly on one line, the circle runs off to a radius no double holds.
-    if (!std::isfinite(c.cx) || !std::isfinite(c.cy) || !std::isfinite(c.r))
-        return collinear;
 
     fit.deviations.reserve(points.size());
     double worst = -1;

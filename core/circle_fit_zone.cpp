@@ -41,8 +41,9 @@
 //     t > R0 + R0²/(2·(W − S0))   whenever W > S0.
 // On a short arc, where the first bound does not hold, this is the one. Only
 // points lying within a straight band no wider than their roundness (W ≤ S0)
-// have no such disc: centres far away do as well as any, and the search then
-// keeps to one least-squares radius around c0 and says so.
+// have no such disc: centres far away do as well as any. Up to 40 such
+// points every candidate centre is tried; for more, the search keeps to one
+// least-squares radius around c0 and says so.
 //
 // How to look: branch and bound over squares of that disc. For a square
 // about b and c = b + v in it, |p − c|² − |p' − c|² is linear in v, so it
@@ -66,6 +67,8 @@
 // centres have been evaluated.
 
 #include "core/circle_fit_zone.h"
+
+#include "core/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -91,6 +94,10 @@ constexpr double farthest_reach = 1e6;
 // Lists at most this long are searched exhaustively.
 constexpr std::size_t short_list = 8;
 
+// Points nearly straight, where no disc is proven to hold the minimum, are
+// searched exhaustively up to this many: O(n^5), some 30 ms at 40.
+constexpr std::size_t searched_everywhere = 40;
+
 struct Square {
     ProbedPoint centre;
     double half_side = 0;
@@ -101,14 +108,14 @@ struct Square {
 class ZoneSearch {
   public:
     // `resolution` is the rounding of distances of about `scale`.
-    ZoneSearch(const std::vector<ProbedPoint>& points, double resolution, double scale)
+    ZoneSearch(const ShiftedPoints& points, double resolution, double scale)
         : points_(points), resolution_(resolution), scale_(scale) {}
 
     // S at c over all points.
     double separation(ProbedPoint c) const {
         double lo = INFINITY, hi = 0;
-        for (const ProbedPoint& p : points_) {
-            const double d = distance(p, c);
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const double d = distance(points_[i], c);
             lo = std::min(lo, d), hi = std::max(hi, d);
         }
         return hi - lo;
@@ -147,7 +154,19 @@ class ZoneSearch {
         }
     }
 
+    // Every centre of the kinds that can be the minimum, formed from the
+    // points that can be farthest (`outer`) and from all points as the
+    // nearest: exact wherever the minimum lies, in O(n^5).
+    void search_everywhere(const std::vector<int>& outer) {
+        std::vector<int> all(points_.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        offer({0, 0}, separation({0, 0}));
+        search_exhaustively(Square{{0, 0}, INFINITY, 0, outer, all});
+    }
+
     ProbedPoint best_centre() const { return best_centre_; }
+    double best() const { return best_; }
 
   private:
     // Evaluates the square's centre, narrows the lists, and either settles
@@ -260,7 +279,7 @@ class ZoneSearch {
         return bisectors_meet(a, b, b, c);
     }
 
-    const std::vector<ProbedPoint>& points_;
+    const ShiftedPoints& points_;
     double resolution_;
     double scale_;
     double best_ = INFINITY;
@@ -273,26 +292,28 @@ double cross(ProbedPoint o, ProbedPoint a, ProbedPoint b) {
 
 // The corners of the points' convex hull, anticlockwise (Andrew's monotone
 // chain); points on an edge between two corners are left out.
-std::vector<int> convex_hull(const std::vector<ProbedPoint>& p) {
+std::vector<int> convex_hull(const ShiftedPoints& p) {
     std::vector<int> order(p.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     std::sort(order.begin(), order.end(), [&p](int a, int b) {
         return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y);
     });
-    std::vector<int> hull(2 * order.size());
-    std::size_t k = 0;
+    // Grown as corners are found: a hull has few corners unless the points
+    // lie exactly on a circle.
+    std::vector<int> hull;
     const auto add = [&](int i, std::size_t keep) {
-        while (k >= keep && cross(p[hull[k - 2]], p[hull[k - 1]], p[i]) <= 0)
-            --k;
-        hull[k++] = i;
+        while (hull.size() >= keep && cross(p[hull[hull.size() - 2]], p[hull.back()], p[i]) <= 0)
+            hull.pop_back();
+        hull.push_back(i);
     };
     for (int i : order)
         add(i, 2);
-    const std::size_t lower = k + 1;
+    const std::size_t lower = hull.size() + 1;
     for (std::size_t i = order.size() - 1; i-- > 0;)
         add(order[i], lower);
-    hull.resize(k - 1); // the last is the first again
+    hull.pop_back(); // the last is the first again
+    hull.shrink_to_fit();
     return hull;
 }
 
@@ -300,7 +321,7 @@ std::vector<int> convex_hull(const std::vector<ProbedPoint>& p) {
 // one side of the hull lies on one of the two parallel lines, so each side
 // is measured against its farthest corner, found by turning with the sides
 // (rotating calipers).
-double least_width(const std::vector<ProbedPoint>& p, const std::vector<int>& hull) {
+double least_width(const ShiftedPoints& p, const std::vector<int>& hull) {
     const std::size_t h = hull.size();
     if (h < 3)
         return 0;
@@ -330,12 +351,10 @@ double separation_bound(double t, double r0, double r_max, double kappa) {
 MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint start,
                          double widest_gap) {
     // About the start, so that distances keep their small differences.
-    std::vector<ProbedPoint> q;
-    q.reserve(points.size());
+    const ShiftedPoints q(points, start);
     double r0 = INFINITY, r_max = 0, r_mean = 0;
-    for (const ProbedPoint& p : points) {
-        q.push_back({p.x - start.x, p.y - start.y});
-        const double d = distance(q.back(), {0, 0});
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const double d = distance(q[i], {0, 0});
         r0 = std::min(r0, d), r_max = std::max(r_max, d), r_mean += d;
     }
     r_mean /= double(q.size());
@@ -372,17 +391,25 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
         if (far <= farthest_reach * r_max)
             reach = std::min(reach, far);
     }
-    if (!std::isfinite(reach)) {
-        zone.unbounded_search = true;
-        reach = r_mean; // the least-squares radius, as start is that centre
-    }
-
     ZoneSearch search(q, 16 * DBL_EPSILON * r_max, r_max);
-    search.search({0, 0}, reach, hull);
+    if (!std::isfinite(reach) && q.size() <= searched_everywhere) {
+        // No disc is proven to hold the minimum, but a few points can all be
+        // tried. Only a straight band narrower than every pair of circles
+        // (centres ever further out come ever closer to it) is then left
+        // unfound.
+        search.search_everywhere(hull);
+        zone.unbounded_search = width < search.best();
+    } else {
+        if (!std::isfinite(reach)) {
+            zone.unbounded_search = true;
+            reach = r_mean; // the least-squares radius, as start is that centre
+        }
+        search.search({0, 0}, reach, hull);
+    }
     const ProbedPoint c = search.best_centre();
     double lo = INFINITY, hi = 0;
-    for (const ProbedPoint& p : q) {
-        const double d = distance(p, c);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const double d = distance(q[i], c);
         lo = std::min(lo, d), hi = std::max(hi, d);
     }
     zone.cx = c.x + start.x;

@@ -16,10 +16,12 @@ struct MinimumZone {
     double cx = 0, cy = 0, r_inner = 0, r_outer = 0;
     double separation() const { return r_outer - r_inner; }
     // True when the points lie within a straight band no wider than their
-    // least-squares roundness: centres ever further out do as well as any
-    // (their circles approach that band), so the zone is then the narrowest
-    // one whose centre lies within one least-squares radius of the
-    // least-squares centre.
+    // least-squares roundness and the zone may not be the narrowest: centres
+    // ever further out do as well as any (their circles approach that band).
+    // Up to 40 such points every candidate centre is tried, and this is
+    // true only when the band itself is narrower than the zone found; for
+    // more, the zone is the narrowest one whose centre lies within one
+    // least-squares radius of the least-squares centre.
     bool unbounded_search = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/fit_report.h"
 #include "core/places_rounder.h"
+#include "core/tolerance_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,15 +109,6 @@ QString two_digit_text(double value) {
     // Above 10, whole digits: 26 249 986 as 26 000 000.
     const double scale = std::pow(10.0, places);
     return fixed_number_text(std::round(value * scale) / scale, std::max(places, 0));
-}
-
-QString tolerance_text(const ToleranceLimits& limits) {
-    if (!limits.tolerance_class.isEmpty())
-        return limits.tolerance_class;
-    const auto deviation = [](Nanometres d) {
-        return d > 0 ? u'+' + millimetre_text(d) : millimetre_text(d);
-    };
-    return deviation(limits.upper_deviation) + u'/' + deviation(limits.lower_deviation);
 }
 
 ReferenceFigures reference_figures(const FitReferences& references, bool roundness_measurable,

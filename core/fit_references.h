@@ -85,9 +85,6 @@ QString no_mating_circle_text(bool around);
 // in fixed notation, nothing finer than a nanometre ("0.00071", "13", "0").
 QString two_digit_text(double value);
 
-// "+0.021/0", "H7": the tolerance as the report names it.
-QString tolerance_text(const ToleranceLimits& limits);
-
 // The report's lines for the references, after the minimum zone's.
 QStringList reference_report_lines(const ReferenceFigures& figures);
 

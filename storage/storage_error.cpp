@@ -12,6 +12,8 @@ QString stored_file_name(StoredFile file) {
         return QStringLiteral("zofspcalc.ini");
     case StoredFile::records:
         return QStringLiteral("sp-dbase.txt");
+    case StoredFile::tolerance:
+        return QStringLiteral("varnelo-tolerance.ini");
     }
     return {};
 }

@@ -9,10 +9,13 @@
 
 namespace varnelo {
 
-// The program's two stored files.
-enum class StoredFile { settings, records };
+// The program's stored files: the settings, the records, and the tolerance
+// the window judges its diameter against (kept apart from the settings,
+// whose thirteen lines stay as they are).
+enum class StoredFile { settings, records, tolerance };
 
-// Its name in the folder that holds it: "zofspcalc.ini", "sp-dbase.txt".
+// Its name in the folder that holds it: "zofspcalc.ini", "sp-dbase.txt",
+// "varnelo-tolerance.ini".
 QString stored_file_name(StoredFile file);
 
 // A stored file that could not be created, read or written: which file, and

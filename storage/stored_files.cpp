@@ -53,6 +53,22 @@ StorageStatus StoredFiles::write_settings(const SettingsValues& values) const {
     return varnelo::write_settings(*fs_, folder(), values);
 }
 
+QString StoredFiles::tolerance_path() const {
+    return varnelo::tolerance_path(dir_);
+}
+
+ToleranceReadResult StoredFiles::read_tolerance() const {
+    return read_tolerance_file(*fs_, dir_);
+}
+
+StorageStatus StoredFiles::write_tolerance(const ToleranceLimits& limits) const {
+    return write_tolerance_file(*fs_, folder(), limits);
+}
+
+StorageStatus StoredFiles::clear_tolerance() const {
+    return remove_tolerance_file(*fs_, folder());
+}
+
 RecordSaveResult StoredFiles::save_record(const QString& report_text, const QDateTime& now,
                                           const CopyProgress& progress) const {
     RecordSaveResult result;

@@ -8,6 +8,7 @@
 #include "storage/record_file.h"
 #include "storage/settings_file.h"
 #include "storage/storage_error.h"
+#include "storage/tolerance_file.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,8 +31,9 @@ struct RecordSaveResult {
 
 // The one owner of the stored files: the folder that holds them, the
 // carry-over of an earlier version's files into the per-user folder, and
-// every read and write of the settings and record files. main() chooses the
-// folder; the window and its dialogs go through this object for all of it.
+// every read and write of the settings, record and tolerance files. main()
+// chooses the folder; the window and its dialogs go through this object for
+// all of it.
 //
 // Reads and writes take the folder's lock and may wait on the disk: the
 // window calls them off its own thread, one at a time. The object itself
@@ -71,6 +73,14 @@ class StoredFiles {
     [[nodiscard]] StorageStatus ensure_settings() const;
     [[nodiscard]] SettingsReadResult read_settings() const;
     [[nodiscard]] StorageStatus write_settings(const SettingsValues& values) const;
+
+    // The tolerance the window judges against, in a file of its own beside
+    // the settings file (tolerance_file.h): read at start without the lock,
+    // written whole or removed under it.
+    QString tolerance_path() const;
+    [[nodiscard]] ToleranceReadResult read_tolerance() const;
+    [[nodiscard]] StorageStatus write_tolerance(const ToleranceLimits& limits) const;
+    [[nodiscard]] StorageStatus clear_tolerance() const;
 
     // Carries the earlier records over first (see the constructor), then puts
     // the record at the top of the record file. `progress` hears of the old

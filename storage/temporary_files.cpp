@@ -29,7 +29,7 @@ QString host_tag(const QString& host) {
 
 QRegularExpression temporary_name_pattern() {
     QStringList escaped;
-    for (StoredFile file : {StoredFile::settings, StoredFile::records})
+    for (StoredFile file : {StoredFile::settings, StoredFile::records, StoredFile::tolerance})
         escaped << QRegularExpression::escape(stored_file_name(file));
     // Earlier versions named neither computer nor process.
     return QRegularExpression(

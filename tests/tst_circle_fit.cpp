@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -31,6 +32,55 @@ double separation_at(const Points& points, ProbedPoint c) {
         lo = std::min(lo, d), hi = std::max(hi, d);
     }
     return hi - lo;
+}
+
+// The sum of squared distances from the best circle about `c`, whose radius
+// is the mean distance.
+double sum_of_squares_about(const Points& points, ProbedPoint c) {
+    std::vector<double> d;
+    for (const ProbedPoint& p : points)
+        d.push_back(std::hypot(p.x - c.x, p.y - c.y));
+    double mean = 0;
+    for (double v : d)
+        mean += v / double(d.size());
+    double sum = 0;
+    for (double v : d)
+        sum += (v - mean) * (v - mean);
+    return sum;
+}
+
+// The least sum of squares over centres by brute force: a 201 x 201 grid
+// over a square of 2000 times the points' extent about their first point,
+// then, about each of the twenty best nodes, 21 x 21 grids ever finer. Plain, slow,
+// and independent of the program's descent from a start.
+double least_sum_of_squares_on_a_grid(const Points& points) {
+    double extent = 0;
+    for (const ProbedPoint& p : points)
+        extent = std::max(extent, std::hypot(p.x - points[0].x, p.y - points[0].y));
+    struct Node {
+        double sum;
+        ProbedPoint c;
+    };
+    const auto grid = [&points](ProbedPoint centre, double half, int steps) {
+        std::vector<Node> nodes;
+        for (int i = -steps; i <= steps; ++i)
+            for (int j = -steps; j <= steps; ++j) {
+                const ProbedPoint c{centre.x + half * i / steps, centre.y + half * j / steps};
+                nodes.push_back({sum_of_squares_about(points, c), c});
+            }
+        std::sort(nodes.begin(), nodes.end(),
+                  [](const Node& a, const Node& b) { return a.sum < b.sum; });
+        return nodes;
+    };
+    double least = INFINITY;
+    const std::vector<Node> coarse = grid(points[0], 1000 * extent, 100);
+    for (std::size_t k = 0; k < 20; ++k) {
+        ProbedPoint c = coarse[k].c;
+        for (double half = 20 * extent; half > 1e-9 * extent; half /= 4)
+            c = grid(c, half, 10).front().c;
+        least = std::min(least, sum_of_squares_about(points, c));
+    }
+    return least;
 }
 
 // The minimum zone by brute force: every centre equidistant from two pairs of
@@ -97,15 +147,71 @@ class CircleFitTest : public QObject {
     }
 
     // A stray point typed where the algebraic fit puts its centre, (-8, 0)
-    // here: its distance to the guess is 0 and has no direction, and the
-    // fit must still go on to the geometric minimum (found by Newton's
-    // method on the cost's gradient at 40 digits, outside the program).
+    // here: its distance to the guess is 0 and has no direction, and the fit
+    // must still go on, and to the least sum, not the nearest valley. A grid
+    // search over centres, outside the program, finds the least sum of
+    // squares, 12.11339, at (-23.28952, 0), radius 17.95842; Gauss–Newton
+    // from the guess stops in a valley at (-5.521657, 0) whose sum is
+    // 20.55455.
     void a_point_on_the_starting_guess_does_not_stop_the_fit() {
         const CircleFit fit = fitted({{-8, 0}, {-7, 7}, {-7, -7}, {-4, 3}, {-4, -3}});
-        QVERIFY2(std::fabs(fit.least_squares.cx - -5.521657) < 5e-6,
+        QVERIFY2(std::fabs(fit.least_squares.cx - -23.28952) < 5e-5,
                  qPrintable(QString::number(fit.least_squares.cx, 'g', 15)));
-        QVERIFY(std::fabs(fit.least_squares.cy) < 5e-6);
-        QVERIFY(std::fabs(fit.least_squares.r - 4.702967) < 5e-6);
+        QVERIFY(std::fabs(fit.least_squares.cy) < 5e-5);
+        QVERIFY(std::fabs(fit.least_squares.r - 17.95842) < 5e-5);
+    }
+
+    // Sets where a fit that follows the slope from one start ends in a
+    // valley that is not the lowest: few points, short arcs, a stray point,
+    // points nearly straight. The sum of squares the fit leaves is never
+    // above the least one a grid search over centres finds.
+    void least_squares_is_the_least_over_every_centre_data() {
+        QTest::addColumn<Points>("points");
+        QTest::newRow("stray point at the algebraic centre")
+            << Points{{-8, 0}, {-7, 7}, {-7, -7}, {-4, 3}, {-4, -3}};
+        // Nearly straight, in a long flat valley: a fit from the algebraic
+        // start ran off past 10^14; the sum is 0.665231 about (-265.163,
+        // -436.769) and 0.665329 about (3582.25, 5918.98), worked outside
+        // the program.
+        QTest::newRow("nine points barely bent") << Points{
+            {6.9894076590023362, 7.1627784388861722}, {6.3526818961157785, 7.7716614452098653},
+            {5.7339978499329822, 8.0562113975816185}, {4.8464657490921272, 8.1600422988041128},
+            {4.2142656469293422, 8.6237663913658285}, {3.9133976488330013, 9.1009073924630322},
+            {3.7901561787302795, 9.8943506657613689}, {2.6002106521584749, 9.5248047524261565},
+            {1.9043214779584128, 10.277129068450094}};
+        std::mt19937 random(20261214);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int set = 0; set < 24; ++set) {
+            // 4 to 7 points on arcs of 20 to 200 degrees, radial noise up to
+            // a tenth of the radius, and now and then one point pulled far
+            // in or out.
+            const int count = 4 + set % 4;
+            const double arc = (20 + 180 * unit(random)) * std::numbers::pi / 180;
+            Points points;
+            for (int i = 0; i < count; ++i) {
+                const double t = arc * i / (count - 1);
+                double r = 10 * (1 + 0.1 * (2 * unit(random) - 1));
+                if (set % 3 == 0 && i == count / 2)
+                    r *= 0.3 + 1.4 * unit(random);
+                points.push_back({r * std::cos(t), r * std::sin(t)});
+            }
+            QTest::addRow("random set %d, %d points over %.0f degrees", set, count,
+                          arc * 180 / std::numbers::pi)
+                << points;
+        }
+    }
+    void least_squares_is_the_least_over_every_centre() {
+        QFETCH(Points, points);
+        const auto result = fit_circle(points);
+        QVERIFY2(std::holds_alternative<CircleFit>(result), "refused as not a circle");
+        const CircleFit& fit = std::get<CircleFit>(result);
+        const double found =
+            sum_of_squares_about(points, {fit.least_squares.cx, fit.least_squares.cy});
+        const double least = least_sum_of_squares_on_a_grid(points);
+        QVERIFY2(
+            found <= least * (1 + 1e-6) + 1e-18,
+            qPrintable(
+                QStringLiteral("fit %1, grid %2").arg(found, 0, 'g', 10).arg(least, 0, 'g', 10)));
     }
 
     // Seeded random sets of 6 to 30 points, radial noise up to `noise` of
@@ -238,25 +344,50 @@ class CircleFitTest : public QObject {
 
     // Nine points of a rough short arc lie in a straight band (0.9337 wide,
     // worked out over every pair of points) narrower than their roundness
-    // about the least-squares centre (0.9366): no disc is proven to hold
-    // the minimum, and the search says so, and ends. An exhaustive search
-    // over every centre equidistant from two pairs finds 0.85799 at
-    // (-1.2172, 0.7904); the zone found is no better than that and no worse
-    // than the least-squares roundness.
-    void points_straighter_than_round_end_their_search() {
-        const Points points{{6.9894076590023362, 7.1627784388861722},
-                            {6.3526818961157785, 7.7716614452098653},
-                            {5.7339978499329822, 8.0562113975816185},
-                            {4.8464657490921272, 8.1600422988041128},
-                            {4.2142656469293422, 8.6237663913658285},
-                            {3.9133976488330013, 9.1009073924630322},
-                            {3.7901561787302795, 9.8943506657613689},
-                            {2.6002106521584749, 9.5248047524261565},
-                            {1.9043214779584128, 10.277129068450094}};
+    // about the least-squares centre (0.9378): no disc is proven to hold
+    // the minimum. So few points are all tried: an exhaustive search over
+    // every centre equidistant from two pairs, outside the program, finds
+    // 0.85799 at (-1.2172, 0.7904), narrower than the band.
+    void points_straighter_than_round_find_their_zone() {
+        const Points points{
+            {6.9894076590023362, 7.1627784388861722}, {6.3526818961157785, 7.7716614452098653},
+            {5.7339978499329822, 8.0562113975816185}, {4.8464657490921272, 8.1600422988041128},
+            {4.2142656469293422, 8.6237663913658285}, {3.9133976488330013, 9.1009073924630322},
+            {3.7901561787302795, 9.8943506657613689}, {2.6002106521584749, 9.5248047524261565},
+            {1.9043214779584128, 10.277129068450094}};
+        const CircleFit fit = fitted(points);
+        const MinimumZone& zone = fit.minimum_zone;
+        QVERIFY(!zone.unbounded_search);
+        QVERIFY2(std::fabs(zone.separation() - 0.85799) < 5e-6,
+                 qPrintable(QString::number(zone.separation(), 'g', 17)));
+        QVERIFY(std::fabs(zone.cx - -1.2172) < 5e-5 && std::fabs(zone.cy - 0.7904) < 5e-5);
+    }
+
+    // Fifty points along 10 mm, scattered over a millimetre and bent by k
+    // times the square of the distance from their middle. Worked outside the
+    // program: at k = 0.005 their straight band is 0.0431 narrower than
+    // their roundness about the least-squares centre; at k = 0.0086016 it is
+    // 0.0000306 wider, which bounds the minimum only some 10^8 radii out,
+    // where distances no longer tell centres apart. Too many points to try
+    // every centre: either way the search keeps to one least-squares radius,
+    // says so, and ends.
+    void many_points_straighter_than_round_end_their_search_data() {
+        QTest::addColumn<double>("bend");
+        QTest::newRow("band narrower than the roundness") << 0.005;
+        QTest::newRow("band a hair wider than the roundness") << 0.0086016;
+    }
+    void many_points_straighter_than_round_end_their_search() {
+        QFETCH(double, bend);
+        Points points;
+        for (int i = 0; i < 50; ++i) {
+            const double x = 10.0 * i / 49;
+            const double scatter = (i * 7919 % 1000) / 1000.0 - 0.5;
+            points.push_back({x + 3, bend * (x - 5) * (x - 5) + scatter + 4});
+        }
         const CircleFit fit = fitted(points);
         const MinimumZone& zone = fit.minimum_zone;
         QVERIFY(zone.unbounded_search);
-        QVERIFY2(zone.separation() >= 0.85798 && zone.separation() <= 0.9366,
+        QVERIFY2(zone.separation() <= fit.roundness_least_squares,
                  qPrintable(QString::number(zone.separation(), 'g', 17)));
     }
 
@@ -299,6 +430,11 @@ class CircleFitTest : public QObject {
                                                  << int(K::collinear) << std::vector<int>{0, 1, 2};
         QTest::newRow("four on a vertical line")
             << Points{{1, 0}, {1, 5}, {1, -2}, {1, 3}} << int(K::collinear)
+            << std::vector<int>{0, 1, 2, 3};
+        // Bent by a nanometre in three millimetres, both ways: the best
+        // circle's centre runs off past a million times their extent.
+        QTest::newRow("a straight line but for a nanometre")
+            << Points{{0, 0}, {1, 1e-9}, {2, 0}, {3, 1e-9}} << int(K::collinear)
             << std::vector<int>{0, 1, 2, 3};
         QTest::newRow("beyond range")
             << Points{{0, 0}, {1e200, 1}, {1, 1}} << int(K::too_large) << std::vector<int>{1};

@@ -5,6 +5,7 @@
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
 #include "core/tolerance_limits.h"
+#include "storage/tolerance_file.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/multipoint/multi_point_dialog.h"
@@ -192,6 +193,59 @@ class SmallScreenTest : public QObject {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.window->viewport(), &wheel);
         QVERIFY(bar->value() > 0);
+    }
+
+    // With a tolerance set, the verdict strip below the results makes the
+    // form taller. Where the screen has room the window is the whole form;
+    // on a 1366x768 laptop screen it stays on the screen and scrolls, the
+    // strip in view beside the results as the window opens, every control
+    // reachable by the keyboard.
+    void window_with_a_tolerance_fits_the_screen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("designed 1280x1024") << "designed 1280x1024 at 100%" << true;
+        QTest::newRow("laptop 1366x768") << "laptop 1366x768 at 100%" << false;
+        QTest::newRow("full HD at 150%") << "full HD 1920x1080 at 150%" << false;
+    }
+    void window_with_a_tolerance_fits_the_screen() {
+        QFETCH(QString, screen);
+        QFETCH(bool, fits);
+        QScreen* on = screen_named(screen);
+        QVERIFY(on);
+        Window w(on);
+        auto limits = read_tolerance(u"20"_qs, u"H7"_qs);
+        QVERIFY(write_bytes(tolerance_path(w.dir.path()),
+                            tolerance_content(std::get<ToleranceLimits>(limits))));
+        QVERIFY(w.load_and_show());
+        QVERIFY(w.form->tolerance());
+        const QSize grown = designed_form + QSize(0, 64);
+        QCOMPARE(w.form->size(), grown);
+        QVERIFY2(on->availableGeometry().contains(w.window->frameGeometry()),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(w.window->frameGeometry().x())
+                                .arg(w.window->frameGeometry().y())
+                                .arg(w.window->frameGeometry().width())
+                                .arg(w.window->frameGeometry().height())));
+        QTRY_COMPARE(w.window->verticalScrollBar()->isVisible(), !fits);
+        QVERIFY(!w.window->horizontalScrollBar()->isVisible());
+        auto* strip = w.form->findChild<QWidget*>(u"ToleranceStrip"_qs);
+        QVERIFY(strip);
+        QVERIFY(w.window->viewport()->rect().contains(w.shown_rect(strip)));
+        QVERIFY(w.window->viewport()->rect().contains(
+            w.shown_rect(w.form->findChild<QWidget*>(u"Label7"_qs))));
+        if (fits) {
+            QCOMPARE(w.window->size(), grown);
+            return;
+        }
+        QWidget* first = w.form->findChild<QWidget*>(u"Text1(0)"_qs);
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        for (int stop = 0; stop < 17; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(w.form->isAncestorOf(focused));
+            QTRY_VERIFY(w.window->viewport()->rect().contains(w.shown_rect(focused)));
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
     }
 
     // The longest box the program shows, at the first start in the per-user

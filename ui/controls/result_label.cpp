@@ -4,7 +4,10 @@
 
 #include "ui/controls/result_label.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +47,24 @@ void ResultLabel::set_result(const QString& text) {
     // itself reaches a screen reader as the description.
     setAccessibleDescription(text);
     fit();
+}
+
+void ResultLabel::add_menu_action(QAction* action) {
+    menu_actions_.append(action);
+}
+
+void ResultLabel::contextMenuEvent(QContextMenuEvent* event) {
+    // Qt gives a label selectable by mouse no menu of its own: without added
+    // commands there is none, as before.
+    if (menu_actions_.isEmpty()) {
+        QLabel::contextMenuEvent(event);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    menu->addActions(menu_actions_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+    menu->popup(event->globalPos());
 }
 
 void ResultLabel::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+
+class QAction;
 
 namespace varnelo {
 
@@ -23,14 +26,21 @@ class ResultLabel final : public QLabel {
     void set_chosen_font(const QFont& font);
     void set_result(const QString& text);
 
+    // The label's context menu offers `action`, which belongs to the window,
+    // whose shortcut the menu shows; it must outlive the label. Without
+    // added actions the label has no menu, as Qt makes it.
+    void add_menu_action(QAction* action);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void fit();
     bool fits(const QFont& font) const;
 
     QFont chosen_;
+    QList<QAction*> menu_actions_;
 };
 
 } // namespace varnelo

@@ -7,6 +7,7 @@
 #include "core/fit_points.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
+#include "core/tolerance_report.h"
 
 #include <cmath>
 

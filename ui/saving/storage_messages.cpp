@@ -58,6 +58,14 @@ Message settings_damaged_message(const QString& path) {
             QStringLiteral("ファイルエラーです"), MessageIcon::warning};
 }
 
+Message tolerance_damaged_message(const QString& path) {
+    return {QStringLiteral("公差のファイルが壊れているため、公差なしで起動します。\n"
+                           "ファイルはそのまま残し、公差を設定したときに置き換えます。"
+                           "\n\nファイル: ") +
+                QDir::toNativeSeparators(path),
+            QStringLiteral("ファイルエラーです"), MessageIcon::warning};
+}
+
 Message lock_taken_over_message(const QString& host) {
     return {QStringLiteral("共有フォルダーに、ほかのコンピューター (%1) が保存の途中で残した"
                            "ロックファイル (varnelo-saving.lock) がありました。そのコンピューター"
@@ -93,6 +101,14 @@ QString what_failed(FileTask task) {
         return QStringLiteral("記録ファイルを表示するプログラムを起動できませんでした。");
     case FileTask::save_plot:
         return QStringLiteral("図を保存できませんでした。");
+    case FileTask::read_tolerance:
+        return QStringLiteral("公差のファイルを読み込めなかったため、公差なしで起動します。");
+    case FileTask::save_tolerance:
+        return QStringLiteral("公差をファイルに保存できませんでした。公差はこのまま使えますが、"
+                              "次の起動では設定されていません。");
+    case FileTask::clear_tolerance:
+        return QStringLiteral("公差のファイルを削除できませんでした。公差は解除しましたが、"
+                              "次の起動ではまた設定されます。");
     }
     return {};
 }

@@ -28,6 +28,11 @@ Message no_place_for_files_message();
 // until the operator exits with the exit button.
 Message settings_damaged_message(const QString& path);
 
+// Told at start-up when the tolerance file at `path` holds no tolerance the
+// program wrote: the window starts without one, and the file stays as it is
+// until a tolerance is set.
+Message tolerance_damaged_message(const QString& path);
+
 // Told after a save that took over the save lock another computer `host`
 // had left in the shared folder (it ended without removing it).
 Message lock_taken_over_message(const QString& host);
@@ -45,6 +50,9 @@ enum class FileTask {
     show_records,
     start_viewer,
     save_plot,
+    read_tolerance,  // the window starts without a tolerance
+    save_tolerance,  // set for this run, not remembered
+    clear_tolerance, // cleared for this run, still remembered
 };
 
 // A file the program could not use: what failed, the file's path as the

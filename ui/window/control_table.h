@@ -67,6 +67,15 @@ inline constexpr QRgb dark_text = qRgb(0, 0, 0);
 
 std::span<const ControlDefinition> control_table();
 
+// The form's client area as designed, in twips.
+inline constexpr QRect form_twips(0, 0, 7095, 11415);
+
+// Where the verdict strip goes while a tolerance is set: right below the
+// results (the diameter and the offset toggle), across the form. The
+// controls of the window below its top move down by its height, and the
+// form grows by as much; without a tolerance nothing of it is there.
+inline constexpr QRect tolerance_strip_twips(480, 6180, 6255, 960);
+
 // The offset toggle's design-time caption; with its capital X and Y it counts
 // as "offsets hidden" until the button is pressed or the settings supply one.
 const QString& offsets_design_caption();

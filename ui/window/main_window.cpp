@@ -50,11 +50,12 @@ Form1::Form1(const FormServices& services, SaveRunner& saves, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varnelo           Oskamur"));
     setFont(gothic_font(9));
-    resize(twips_to_pixels(QRect(0, 0, 7095, 11415)).size());
+    resize(twips_to_pixels(form_twips).size());
     build_controls();
     set_tab_order();
     add_tip_calibration();
     add_multi_point();
+    add_tolerance();
 }
 
 Form1::~Form1() = default;
@@ -176,9 +177,11 @@ void Form1::run_calculation(bool during_startup) {
     }
 
     const RoundingOutcome rounded = round_and_report(input, outcome.result, shown);
-    if (rounded.display)
+    if (rounded.display) {
         apply_display(*rounded.display);
-    else if (rounded.failure && !during_startup)
+        displayed_input_ = input;
+        show_verdict();
+    } else if (rounded.failure && !during_startup)
         messages_.show_message(*rounded.failure);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/circle_calc.h"
+#include "core/tolerance_limits.h"
 #include "ui/common/enter_key.h"
 #include "ui/controls/editable_list.h"
 #include "ui/controls/input_box.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -32,6 +34,8 @@ class MessagePresenter;
 class MultiPointDialog;
 class ProcessLauncher;
 class StoredFiles;
+class ToleranceDialog;
+class ToleranceStrip;
 struct StorageError;
 enum class FileTask;
 struct ViewerOutcome;
@@ -68,6 +72,11 @@ struct FormServices {
 //   Command6            open the record file in the text editor
 //   Command7            show or hide point 3's offsets (its caption says which)
 //   Label1..4, 8..11, 13, 14: captions
+//
+// While a tolerance is set (the diameter's context menu, Ctrl+Shift+T), the
+// verdict strip ToleranceStrip lies below the results, the controls below
+// it move down by its height and the form grows by as much; without one the
+// form is the designed one, control for control.
 class Form1 final : public QWidget {
     Q_OBJECT
   public:
@@ -87,6 +96,10 @@ class Form1 final : public QWidget {
     // confirmation, and the program's input held meanwhile (one record per
     // press), no window closed before the operator is told.
     void save_record(const QString& report);
+
+    // The tolerance the diameter is judged against; none while the window
+    // is the designed one.
+    std::optional<ToleranceLimits> tolerance() const { return tolerance_; }
 
   signals:
     // Form_Load() is through: the window may be shown.
@@ -116,6 +129,22 @@ class Form1 final : public QWidget {
     // The point boxes' "多点測定" (main_window_multi_point.cpp).
     void add_multi_point();
     void open_multi_point();
+    // The diameter's "公差の設定" and the verdict strip
+    // (main_window_tolerance.cpp).
+    void add_tolerance();
+    void open_tolerance();
+    void apply_tolerance_choice();
+    // Shows `limits` (the strip, the form grown) or none (the designed form).
+    void set_tolerance(const std::optional<ToleranceLimits>& limits);
+    // Saves or removes the tolerance file off the window's thread.
+    void store_tolerance();
+    // At start: the tolerance file, if there is one.
+    void restore_tolerance();
+    // The strip after each result and each change of the tolerance.
+    void show_verdict();
+    // The report that 計測ﾃﾞｰﾀｰ保存 saves, with the tolerance's line when one
+    // is set.
+    QString report_with_tolerance(QString report) const;
 
     void build_controls();
     void bind_controls();
@@ -163,6 +192,13 @@ class Form1 final : public QWidget {
     TipCalibrationDialog* tip_calibration_ = nullptr;
     QAction* multi_point_action_ = nullptr;
     MultiPointDialog* multi_point_ = nullptr;
+    std::optional<ToleranceLimits> tolerance_;
+    ToleranceDialog* tolerance_dialog_ = nullptr;
+    // Made when a tolerance is set, deleted when it is cleared.
+    ToleranceStrip* tolerance_strip_ = nullptr;
+    // What the result on display was calculated from: the strip judges the
+    // diameter with its decimal places and its three points.
+    std::optional<MeasurementInput> displayed_input_;
 };
 
 } // namespace varnelo

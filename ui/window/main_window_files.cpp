@@ -74,6 +74,7 @@ void Form1::restore_settings(bool from_file) {
     }
     for (int i = 0; i < lines.size(); ++i)
         apply_settings_line(i, lines[i]);
+    restore_tolerance();
 
     // With nothing restored there is nothing to forgive: report everything.
     run_calculation(/*during_startup=*/!lines.isEmpty());
@@ -140,7 +141,7 @@ void Form1::Command5_Click() {
     }
     QString report = Text2->toPlainText();
     report.replace(u'\n', QStringLiteral("\r\n"));
-    save_record(report);
+    save_record(report_with_tolerance(std::move(report)));
 }
 
 void Form1::save_record(const QString& report) {

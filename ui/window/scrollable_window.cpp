@@ -34,6 +34,7 @@ ScrollableWindow::ScrollableWindow(QWidget& form) : form_(form) {
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { show_focused(now); });
     resize(form_.size());
+    form_.installEventFilter(this);
 }
 
 ScrollableWindow::~ScrollableWindow() {
@@ -56,8 +57,7 @@ bool ScrollableWindow::event(QEvent* event) {
             fitted_to_frame_ = true;
             fit_to_screen(frame);
         } else if (event->type() == QEvent::Show) {
-            const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-            fit_to_screen(QMargins(4, title + 4, 4, 4));
+            fit_to_screen(frame_or_usual());
         }
         break;
     }
@@ -65,6 +65,26 @@ bool ScrollableWindow::event(QEvent* event) {
         break;
     }
     return handled;
+}
+
+bool ScrollableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && event->type() == QEvent::Resize) {
+        if (isVisible())
+            fit_to_screen(frame_or_usual());
+        else
+            resize(form_.size());
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QMargins ScrollableWindow::frame_or_usual() const {
+    if (windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QMargins(4, title + 4, 4, 4);
 }
 
 void ScrollableWindow::fit_to_screen(const QMargins& frame) {

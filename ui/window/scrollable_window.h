@@ -15,7 +15,9 @@ namespace varnelo {
 // or at a scale that makes the form taller than the screen, the window takes
 // the screen's available area and the form scrolls inside it; the control
 // that takes the keyboard focus is scrolled into view. The form is never
-// cropped and never laid out anew.
+// cropped and never laid out anew. When the form changes its size (a
+// verdict strip shown or taken away), the window follows it as it would at
+// its first showing.
 class ScrollableWindow final : public QScrollArea {
     Q_OBJECT
   public:
@@ -25,9 +27,12 @@ class ScrollableWindow final : public QScrollArea {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fit_to_screen(const QMargins& frame);
+    // The frame the window system told, or a usual one until it does.
+    QMargins frame_or_usual() const;
     void show_focused(QWidget* focused);
 
     QWidget& form_;
