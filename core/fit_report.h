@@ -69,7 +69,9 @@ struct FitFigures {
 // traced diameter plus the tip for a bore, minus it for a shaft.
 double corrected_diameter(double traced_diameter, const QString& mode, double tip);
 
-// Rounds and writes out the figures; a message when the mode is neither of
+// Rounds and writes out the figures, the references' among them (the mating
+// circles are searched for here: fit_references(), and judged against
+// `options.tolerance`); a message when the mode is neither of
 // the two, the tip diameter is not a number or is negative (0 stays: the
 // points are already where the surface is), the decimal places are not one
 // of the whole numbers 0 to 9 the window's list offers, or the corrected
