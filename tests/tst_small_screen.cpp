@@ -428,12 +428,14 @@ class SmallScreenTest : public QObject {
 };
 
 // The multi-point dialog with every row it can show, limits given and two
-// verdicts worded: whole on a laptop's 1366x768 and on larger screens, its
-// verdicts unclipped, 保存 on the screen.
+// verdicts worded: whole on a laptop's 1366x768, a netbook's 1024x600 and
+// the scaled screens as wide, its verdicts unclipped, 保存 on the screen.
 void SmallScreenTest::multi_point_dialog_fits_data() {
     QTest::addColumn<QString>("screen");
     for (const TestScreen& s : test_screens) {
-        if (s.width / s.scale >= 1280 && s.height / s.scale >= 768)
+        // The dialog is made at least 820 wide: narrower screens are
+        // beyond it, with or without these rows.
+        if (s.width / s.scale >= 1024)
             QTest::newRow(s.name) << QString::fromLatin1(s.name);
     }
 }
