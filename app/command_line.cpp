@@ -31,7 +31,9 @@ QString help_text(bool japanese) {
     if (japanese)
         return QStringLiteral(
                    "使い方: varnelo [-h | --help | -v | --version]\n"
-                   "        varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]\n"
+                   "        varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places "
+                   "N]\n"
+                   "                [--nominal N --tolerance T]\n"
                    "\n"
                    "Varnelo のウィンドウを開きます。3点の測定値から、穴（内径）や軸（外径）の\n"
                    "中心と、接触子直径で補正した直径を計算します。\n"
@@ -39,14 +41,16 @@ QString help_text(bool japanese) {
                    "  -h, -?, --help  この説明を表示して終了します\n"
                    "  -v, --version   バージョンを表示して終了します\n") +
                fit_help_text(true) + u'\n' + manual.arg(manual_reference());
-    return QStringLiteral("Usage: varnelo [-h | --help | -v | --version]\n"
-                          "       varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]\n"
-                          "\n"
-                          "Opens the Varnelo window: the centre of a bore or a shaft and its\n"
-                          "diameter, corrected by the contact tip, from three probed points.\n"
-                          "\n"
-                          "  -h, -?, --help  print this text and exit\n"
-                          "  -v, --version   print the version and exit\n") +
+    return QStringLiteral(
+               "Usage: varnelo [-h | --help | -v | --version]\n"
+               "       varnelo --fit FILE [--json] [--points] [--mode M] [--tip D] [--places N]\n"
+               "               [--nominal N --tolerance T]\n"
+               "\n"
+               "Opens the Varnelo window: the centre of a bore or a shaft and its\n"
+               "diameter, corrected by the contact tip, from three probed points.\n"
+               "\n"
+               "  -h, -?, --help  print this text and exit\n"
+               "  -v, --version   print the version and exit\n") +
            fit_help_text(false) + u'\n' + manual.arg(manual_reference());
 }
 

@@ -4,18 +4,17 @@
 
 #include "app/fit_command.h"
 
+#include "app/fit_json.h"
 #include "core/circle_calc.h"
 #include "core/fit_points.h"
-#include "core/numeric_text.h"
+#include "core/tolerance_limits.h"
 #include "platform/file_error_reason.h"
 #include "platform/standard_output.h"
 #include "storage/cp932_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
@@ -37,7 +36,15 @@ struct FitRequest {
     // The window's defaults for a first start.
     FitOptions options{inner_diameter_mode(), default_tip_diameter(), default_decimal_places(),
                        QStringLiteral("--tip の値"), QStringLiteral("--places の値")};
+    // --nominal and --tolerance, as given; both or neither.
+    std::optional<QString> nominal, tolerance;
 };
+
+// The exit statuses a script can tell apart.
+constexpr int status_done = 0;    // printed; within the limits, if any were given
+constexpr int status_refused = 1; // the file, its points or a value refused
+constexpr int status_usage = 2;   // an unknown option, a missing value
+constexpr int status_outside = 3; // printed, and a diameter outside the limits
 
 // The mode as the window names it; the English words for scripts.
 QString mode_text(const QString& value) {
@@ -72,8 +79,9 @@ std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, 
             request.points = true;
             continue;
         }
-        const bool takes_value =
-            name == u"--fit" || name == u"--mode" || name == u"--tip" || name == u"--places";
+        const bool takes_value = name == u"--fit" || name == u"--mode" || name == u"--tip" ||
+                                 name == u"--places" || name == u"--nominal" ||
+                                 name == u"--tolerance";
         if (!takes_value) {
             return usage_error(japanese, QStringLiteral("unknown option: %1").arg(arguments[i]),
                                QStringLiteral("知らないオプションです: %1").arg(arguments[i]));
@@ -92,6 +100,10 @@ std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, 
             request.options.mode = mode_text(*value);
         } else if (name == u"--tip") {
             request.options.tip_diameter = *value;
+        } else if (name == u"--nominal") {
+            request.nominal = *value;
+        } else if (name == u"--tolerance") {
+            request.tolerance = *value;
         } else {
             request.options.decimal_places = *value;
         }
@@ -105,6 +117,16 @@ std::variant<FitRequest, QString> parse_arguments(const QStringList& arguments, 
     if (!have_file || request.file.isEmpty()) {
         return usage_error(japanese, QStringLiteral("--fit needs a file, or - for standard input"),
                            QStringLiteral("--fit にはファイル名（標準入力なら -）が必要です"));
+    }
+    // A size without its tolerance, or the reverse, judges nothing: a script
+    // that forgot one must not read a status of 0 as a pass.
+    if (request.nominal.has_value() != request.tolerance.has_value()) {
+        const QString given =
+            request.nominal ? QStringLiteral("--nominal") : QStringLiteral("--tolerance");
+        const QString missing =
+            request.nominal ? QStringLiteral("--tolerance") : QStringLiteral("--nominal");
+        return usage_error(japanese, QStringLiteral("%1 needs %2 as well").arg(given, missing),
+                           QStringLiteral("%1 には %2 も指定してください").arg(given, missing));
     }
     return request;
 }
@@ -267,68 +289,30 @@ std::optional<std::variant<ParsedPoints, QString>> read_points_in_pieces(const Q
     return std::variant<ParsedPoints, QString>(reader.take());
 }
 
-double number_of(const QString& text) {
-    return parse_numeric_text(text).value_or(0);
-}
-
-QJsonObject json_report(const FitOutcome& outcome, const FitRequest& request,
-                        const std::vector<int>& lines) {
-    const CircleFit& fit = outcome.fit;
-    const FitFigures& f = outcome.figures;
-    QJsonArray points;
-    for (std::size_t i = 0; i < f.deviations.size(); ++i) {
-        points.append(QJsonObject{{QStringLiteral("line"), lines[i]},
-                                  {QStringLiteral("x"), number_of(f.point_x[i])},
-                                  {QStringLiteral("y"), number_of(f.point_y[i])},
-                                  {QStringLiteral("deviation"), number_of(f.deviations[i])}});
-    }
-    // Null where three points measure no roundness.
-    const auto measured = [&fit](const QString& text) {
-        return fit.roundness_measurable ? QJsonValue(number_of(text)) : QJsonValue();
-    };
-    const auto xy = [](const QString& x, const QString& y) {
-        return QJsonObject{{QStringLiteral("x"), number_of(x)},
-                           {QStringLiteral("y"), number_of(y)}};
-    };
-    QJsonObject report{
-        {QStringLiteral("mode"), request.options.mode == inner_diameter_mode()
-                                     ? QStringLiteral("bore")
-                                     : QStringLiteral("shaft")},
-        {QStringLiteral("mode_name"), request.options.mode},
-        {QStringLiteral("unit"), QStringLiteral("mm")},
-        {QStringLiteral("tip_diameter"), number_of(request.options.tip_diameter)},
-        {QStringLiteral("decimal_places"), number_of(request.options.decimal_places)},
-        {QStringLiteral("point_count"), qint64(f.point_count)},
-        {QStringLiteral("centre"), xy(f.centre_x, f.centre_y)},
-        {QStringLiteral("diameter"), number_of(f.diameter)},
-        {QStringLiteral("traced_diameter"), number_of(f.traced_diameter)},
-        {QStringLiteral("roundness_least_squares"), measured(f.roundness_least_squares)},
-        {QStringLiteral("roundness_minimum_zone"), measured(f.roundness_minimum_zone)},
-        {QStringLiteral("minimum_zone_centre"), xy(f.zone_centre_x, f.zone_centre_y)},
-        {QStringLiteral("arc_degrees"), number_of(f.arc_degrees)},
-        {QStringLiteral("short_arc"), fit.short_arc},
-        {QStringLiteral("worst_point"),
-         fit.worst_point >= 0 ? QJsonValue(fit.worst_point + 1) : QJsonValue()},
-        {QStringLiteral("warnings"),
-         QJsonArray::fromStringList(fit_warning_texts(outcome.warnings))},
-    };
-    if (request.points)
-        report.insert(QStringLiteral("points"), points);
-    return report;
-}
-
 int refuse(const QString& message) {
     write_standard_error(QStringLiteral("varnelo: ") + message + u'\n');
-    return 1;
+    return status_refused;
+}
+
+// No limits, or both verdicts within them. A mating size that cannot be had
+// (no inscribed circle in the points of a bore) is said in the report and
+// leaves the least-squares verdict to decide.
+bool within_limits(const ReferenceFigures& figures) {
+    for (const auto& verdict : {figures.verdict, figures.mating_verdict})
+        if (verdict && verdict->verdict != Verdict::within)
+            return false;
+    return true;
 }
 
 } // namespace
 
 bool asks_for_fit(int argc, const char* const* argv) {
-    // --json, --points, --mode, --tip and --places alone mean --fit too: they are
+    // --json, --points, --mode, --tip, --places, --nominal and --tolerance
+    // alone mean --fit too: they are
     // refused with the usage rather than ignored by a window that starts.
     for (int i = 1; i < argc; ++i) {
-        for (const char* name : {"--fit", "--json", "--points", "--mode", "--tip", "--places"}) {
+        for (const char* name : {"--fit", "--json", "--points", "--mode", "--tip", "--places",
+                                 "--nominal", "--tolerance"}) {
             const std::size_t length = std::strlen(name);
             if (std::strncmp(argv[i], name, length) == 0 &&
                 (argv[i][length] == '\0' || argv[i][length] == '='))
@@ -342,9 +326,19 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
     const auto parsed = parse_arguments(arguments, japanese);
     if (const auto* error = std::get_if<QString>(&parsed)) {
         write_standard_error(QStringLiteral("varnelo: ") + *error + u'\n');
-        return 2;
+        return status_usage;
     }
-    const FitRequest& request = std::get<FitRequest>(parsed);
+    FitRequest request = std::get<FitRequest>(parsed);
+    if (request.nominal) {
+        // Before the file is read: a mistyped class refuses at once, not
+        // after ten million points.
+        auto limits = read_tolerance(*request.nominal, *request.tolerance);
+        if (const auto* refusal = std::get_if<ToleranceRefusal>(&limits)) {
+            return refuse(QStringLiteral("--nominal %1 --tolerance %2: %3")
+                              .arg(*request.nominal, *request.tolerance, refusal->reason));
+        }
+        request.options.tolerance = std::get<ToleranceLimits>(std::move(limits));
+    }
     ParsedPoints points;
     if (auto read = read_points_in_pieces(request.file, japanese)) {
         if (const auto* reason = std::get_if<QString>(&*read)) {
@@ -377,23 +371,33 @@ int run_fit_command(const QStringList& arguments, bool japanese) {
 
     QString out;
     if (request.json) {
-        const QJsonObject report = json_report(outcome, request, points.lines);
+        const QJsonObject report =
+            fit_json_report(outcome, request.options, points.lines, request.points);
         out = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
     } else {
         out = outcome.report_lines.join(u'\n') + u'\n';
     }
-    return write_standard_output(out) ? 0 : 1;
+    if (!write_standard_output(out))
+        return status_refused;
+    return within_limits(outcome.figures.references) ? status_done : status_outside;
 }
 
 QString fit_help_text(bool japanese) {
-    const QString japanese_text =
-        QStringLiteral("  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
-                       "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
-                       "  --json       --fit の結果を JSON で表示します\n"
-                       "  --points     各点とその偏差も表示します（ないときは最大偏差の点だけ）\n"
-                       "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
-                       "  --tip D      接触子の直径（既定 %1）\n"
-                       "  --places N   小数桁数（既定 %2）\n");
+    const QString japanese_text = QStringLiteral(
+        "  --fit FILE   FILE（- なら標準入力）の点に円を当てはめ、中心、直径、\n"
+        "               真円度（最小二乗円と最小領域円）と各点の偏差を表示します\n"
+        "  --json       --fit の結果を JSON で表示します\n"
+        "  --points     各点とその偏差も表示します（ないときは最大偏差の点だけ）\n"
+        "  --mode M     内径計測（bore、既定）か 外径計測（shaft）\n"
+        "  --tip D      接触子の直径（既定 %1）\n"
+        "  --places N   小数桁数（既定 %2）\n"
+        "  --nominal N --tolerance T\n"
+        "               呼び寸法 N (mm) と公差 T（H7、g6 などの公差クラス、または\n"
+        "               +0.021/0 のような上の許容差/下の許容差）で、最小二乗円の直径と\n"
+        "               はめあいの寸法（内径は最大内接円、外径は最小外接円）を判定します\n"
+        "\n"
+        "--fit の終了ステータス: 0 表示した（公差内、または公差の指定なし）、\n"
+        "1 ファイル・点・値を受け付けない、2 オプションの誤り、3 表示したが公差外\n");
     const QString english_text = QStringLiteral(
         "  --fit FILE   fit a circle to the points in FILE (- for standard input) and\n"
         "               print the centre, the diameter, the roundness (least-squares\n"
@@ -402,7 +406,16 @@ QString fit_help_text(bool japanese) {
         "  --points     list every point with its deviation (else the worst one only)\n"
         "  --mode M     bore (内径計測, the default) or shaft (外径計測)\n"
         "  --tip D      diameter of the contact tip (default %1)\n"
-        "  --places N   decimal places (default %2)\n");
+        "  --places N   decimal places (default %2)\n"
+        "  --nominal N --tolerance T\n"
+        "               judge the least-squares diameter and the mating size (a bore's\n"
+        "               largest inscribed circle, a shaft's smallest circumscribed one)\n"
+        "               against nominal size N (mm) and tolerance T: a class such as H7\n"
+        "               or g6, or the upper and lower deviations such as +0.021/0\n"
+        "\n"
+        "Exit status of --fit: 0 printed (within the tolerance, or none given),\n"
+        "1 the file, its points or a value refused, 2 a usage error,\n"
+        "3 printed, but outside the tolerance\n");
     return (japanese ? japanese_text : english_text)
         .arg(default_tip_diameter(), default_decimal_places());
 }

@@ -3,15 +3,18 @@
 // SPDX-License-Identifier: MIT
 
 // One fit of 10,000 points as a whole process: `bench_fit fit SHAPE` fits
-// both circles, `bench_fit floor SHAPE` makes one pass over the same points
-// (the least any use of them costs). Both build the points the same way, so
-// the difference of the two processes is the fit.
+// both circles, `bench_fit mating SHAPE` finds both mating circles (the
+// largest inscribed, the smallest circumscribed), `bench_fit floor SHAPE`
+// makes one pass over the same points (the least any use of them costs). All
+// build the points the same way, so the difference of two processes is the
+// work.
 //   SHAPE: lobed   a three-lobed bore with measurement noise, as probed
 //          circle  points on one circle to the last bit: every point ties
 //                  for the zone
 //          arc     the noisy three-lobed bore probed over 30° only, as on
 //                  the wall of a slot or a large bore seen through a window
 #include "core/circle_fit.h"
+#include "core/mating_circles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,7 +60,7 @@ std::optional<Shape> shape_named(const char* name) {
 int main(int argc, char* argv[]) {
     const std::optional<Shape> shape = argc == 3 ? shape_named(argv[2]) : std::nullopt;
     if (!shape) {
-        std::fprintf(stderr, "usage: bench_fit fit|floor lobed|circle|arc\n");
+        std::fprintf(stderr, "usage: bench_fit fit|mating|floor lobed|circle|arc\n");
         return 2;
     }
     const std::vector<ProbedPoint> points = points_of(*shape);
@@ -66,6 +69,12 @@ int main(int argc, char* argv[]) {
         for (const ProbedPoint& p : points)
             sum += std::sqrt(p.x * p.x + p.y * p.y);
         std::printf("%.17g\n", sum);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "mating") == 0) {
+        const InscribedCircle inscribed = maximum_inscribed_circle(points);
+        const FittedCircle circumscribed = minimum_circumscribed_circle(points);
+        std::printf("%.17g %.17g %d\n", inscribed.circle.r, circumscribed.r, int(inscribed.kind));
         return 0;
     }
     const auto result = fit_circle(points);

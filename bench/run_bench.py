@@ -209,9 +209,10 @@ def number_text():
 
 
 def fit():
-    """Both circles through 10,000 points, against one pass over the same
-    points, pinned to one core. The goal is absolute: the difference of the
-    two processes, the fit itself, within 100 ms."""
+    """Both circles through 10,000 points, and both mating circles, each
+    against one pass over the same points, pinned to one core. The goal is
+    absolute: the difference of the two processes, the work itself, within
+    100 ms."""
     tool = f"{BUILD}/bench/bench_fit"
     pin = ["taskset", "-c", "0"] if shutil.which("taskset") else []
 
@@ -237,6 +238,16 @@ def fit():
         o_c, f_c = statistics.median(o_c), statistics.median(f_c)
         row(f"fit 10,000 points, {label}, CPU time", o_c * 1000, f_c * 1000, "ms", None,
             "(reported)")
+    # Both mating circles, held to the fit's own goal.
+    for shape, label in (("lobed", "three-lobed, noisy"), ("circle", "exact circle"),
+                         ("arc", "30° arc, noisy")):
+        ours, floor = pin + [tool, "mating", shape], pin + [tool, "floor", shape]
+        o_t, f_t, _, _ = paired(ours, floor)
+        row(f"mating circles of 10,000 points, {label}", o_t * 1000, f_t * 1000, "ms", None,
+            "(reported)")
+        mating_ms = (o_t - f_t) * 1000
+        rows.append((f"mating circles of 10,000 points, {label}, alone", f"{mating_ms:.3f} ms",
+                     "", "", "<= 100 ms", "yes" if mating_ms <= 100 else "NO"))
 
 
 def main():

@@ -7,6 +7,7 @@
 #include "core/circle_calc.h"
 
 #include "core/circle_fit_zone.h"
+#include "core/fit_uncertainty.h"
 #include "core/least_squares_circle.h"
 
 #include <QStringList>
@@ -167,6 +168,7 @@ std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& p
     const ArcCover arc = arc_cover(points, {c.cx, c.cy});
     fit.arc_degrees = arc.degrees;
     fit.short_arc = arc.degrees < short_arc_degrees;
+    fit.diameter_shift = diameter_shift_per_micrometre(points, {c.cx, c.cy}, c.r);
     fit.minimum_zone = minimum_zone(points, {c.cx, c.cy}, arc.widest_gap);
     return fit;
 }

@@ -36,6 +36,10 @@ struct CircleFit {
     double arc_degrees = 0;
     // Less than 90° covered: the diameter is poorly determined.
     bool short_arc = false;
+    // How far, in millimetres, moving one point by one micrometre towards or
+    // away from the centre can move the diameter (the worst point's):
+    // diameter_shift_per_micrometre().
+    double diameter_shift = 0;
     // The point with the largest absolute deviation (the first of equals);
     // -1 for exactly three points.
     int worst_point = 0;

@@ -39,6 +39,25 @@ struct CentredPoints {
     double extent = 0; // the largest distance from the mean
 };
 
+// The mean and the extent that centred() gives, without the copy: the same
+// sums in the same order, so the same doubles.
+struct PointsSpread {
+    ProbedPoint mean;
+    double extent = 0;
+};
+
+inline PointsSpread spread_of(const std::vector<ProbedPoint>& points) {
+    PointsSpread result;
+    for (const ProbedPoint& p : points)
+        result.mean.x += p.x, result.mean.y += p.y;
+    if (!points.empty())
+        result.mean.x /= double(points.size()), result.mean.y /= double(points.size());
+    for (const ProbedPoint& p : points)
+        result.extent =
+            std::max(result.extent, std::hypot(p.x - result.mean.x, p.y - result.mean.y));
+    return result;
+}
+
 inline CentredPoints centred(const std::vector<ProbedPoint>& points) {
     CentredPoints result;
     for (const ProbedPoint& p : points)

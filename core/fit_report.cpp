@@ -146,6 +146,9 @@ std::variant<FitFigures, Message> fit_figures(const CircleFit& fit,
                                                         : roundness_not_measurable_text();
     f.zone_centre_x = text(fit.minimum_zone.cx);
     f.zone_centre_y = text(fit.minimum_zone.cy);
+    f.references = reference_figures(fit_references(fit, points), fit.roundness_measurable,
+                                     options.mode == inner_diameter_mode(), *tip, whole_places,
+                                     f.diameter, options.tolerance);
     f.arc_degrees = number_text(shown_arc_degrees(fit));
     f.point_count = points.size();
     const auto worst = std::size_t(fit.worst_point);
@@ -169,7 +172,8 @@ std::vector<FitWarning> fit_warnings(const CircleFit& fit) {
     if (!fit.roundness_measurable)
         warnings.push_back({FitWarning::Kind::roundness_not_measurable});
     if (fit.short_arc)
-        warnings.push_back({FitWarning::Kind::short_arc, int(shown_arc_degrees(fit))});
+        warnings.push_back(
+            {FitWarning::Kind::short_arc, int(shown_arc_degrees(fit)), fit.diameter_shift});
     if (fit.minimum_zone.unbounded_search)
         warnings.push_back({FitWarning::Kind::zone_centre_near_line});
     return warnings;
@@ -182,8 +186,10 @@ QString fit_warning_text(const FitWarning& warning) {
                               "求められません。真円度には4点以上を測ってください。");
     case FitWarning::Kind::short_arc:
         return QStringLiteral("注意: 測定点は円周の %1° しか覆っていません。"
-                              "直径の精度は低くなります。")
-            .arg(warning.arc_degrees);
+                              "直径の精度は低くなります（1点が半径方向に 1 µm ずれると、"
+                              "直径は最大 %2 µm 変わります）。")
+            .arg(warning.arc_degrees)
+            .arg(two_digit_text(warning.diameter_shift * 1000));
     case FitWarning::Kind::zone_centre_near_line:
         return QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
                               "最小二乗円の中心から半径以内で求めました。");
@@ -210,7 +216,7 @@ QStringList fit_report_lines(const CircleFit& fit, const FitFigures& f, const Fi
           << QStringLiteral("真円度(最小領域円):%1\t接触子中心の軌跡について")
                  .arg(f.roundness_minimum_zone)
           << QStringLiteral("最小領域円の中心\tx:%1\ty:%2").arg(f.zone_centre_x, f.zone_centre_y)
-          << fit_warning_texts(fit_warnings(fit));
+          << reference_report_lines(f.references) << fit_warning_texts(fit_warnings(fit));
     if (f.deviations.size() != f.point_count) {
         if (fit.worst_point >= 0) {
             lines << QStringLiteral("最大偏差\t点%1\tx:%2\ty:%3\t偏差:%4")

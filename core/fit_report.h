@@ -5,11 +5,14 @@
 #pragma once
 
 #include "core/circle_fit.h"
+#include "core/fit_references.h"
 #include "core/message.h"
+#include "core/tolerance_limits.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,6 +27,8 @@ struct FitOptions {
     // window's boxes, or the command line's options.
     QString tip_name = QStringLiteral("接触子直径");
     QString places_name = QStringLiteral("小数桁数");
+    // The limits the diameters are judged against; none: no verdict.
+    std::optional<ToleranceLimits> tolerance = std::nullopt;
 };
 
 // A value rounded to `places` as the multi-point results write it: the
@@ -55,13 +60,18 @@ struct FitFigures {
     // Per point, when asked for (fit_figures' `per_point`); empty otherwise.
     std::vector<QString> point_x, point_y; // the points, unrounded
     std::vector<QString> deviations;       // rounded
+    // The mating circles, the roundness about them, the uncertainty and,
+    // with limits, the verdicts.
+    ReferenceFigures references;
 };
 
 // The tip-corrected diameter from the least-squares circle, unrounded: the
 // traced diameter plus the tip for a bore, minus it for a shaft.
 double corrected_diameter(double traced_diameter, const QString& mode, double tip);
 
-// Rounds and writes out the figures; a message when the mode is neither of
+// Rounds and writes out the figures, the references' among them (the mating
+// circles are searched for here: fit_references(), and judged against
+// `options.tolerance`); a message when the mode is neither of
 // the two, the tip diameter is not a number or is negative (0 stays: the
 // points are already where the surface is), the decimal places are not one
 // of the whole numbers 0 to 9 the window's list offers, or the corrected
@@ -89,6 +99,9 @@ struct FitWarning {
     // short_arc: the whole degrees covered, as the figures give them
     // (FitFigures::arc_degrees); 0 for the others.
     int arc_degrees = 0;
+    // short_arc: how far one micrometre at one point can move the diameter,
+    // in millimetres (CircleFit::diameter_shift); 0 for the others.
+    double diameter_shift = 0;
 
     friend bool operator==(const FitWarning&, const FitWarning&) = default;
 };
@@ -102,7 +115,8 @@ QStringList fit_warning_texts(const std::vector<FitWarning>& warnings);
 
 // The report, in Japanese, one text a line: the mode, the number of points,
 // the tip, the centre and diameter, both roundness figures (saying they are
-// of the traced profile), the minimum-zone centre, the fit's warnings
+// of the traced profile), the minimum-zone centre, the references'
+// (reference_report_lines()), the fit's warnings
 // (fit_warnings()), then each point, numbered from 1, with its deviation (the
 // worst marked) when the figures hold them, else the worst point alone.
 QStringList fit_report_lines(const CircleFit& fit, const FitFigures& figures,

@@ -38,8 +38,8 @@ Vector direction(ProbedPoint p, ProbedPoint centre) {
 // their sums of squares formed directly would lose them.
 struct Linearised {
     double n = 0;
-    Vector axis{1, 0};    // the frame's first axis: the mean direction
-    Vector mean;          // ū in that frame
+    Vector axis{1, 0};                // the frame's first axis: the mean direction
+    Vector mean;                      // ū in that frame
     double ixx = 0, ixy = 0, iyy = 0; // S⁻¹ in that frame
 
     Vector in_frame(Vector u) const {
@@ -50,6 +50,11 @@ struct Linearised {
     double radius_response(Vector u) const {
         const double dx = u.x - mean.x, dy = u.y - mean.y;
         return 1 / n - (mean.x * (ixx * dx + ixy * dy) + mean.y * (ixy * dx + iyy * dy));
+    }
+    // 1/n + ūᵀS⁻¹ū: the radius's own entry of A⁻¹.
+    double radius_entry() const {
+        return 1 / n + mean.x * (ixx * mean.x + ixy * mean.y) +
+               mean.y * (ixy * mean.x + iyy * mean.y);
     }
 };
 
@@ -101,6 +106,32 @@ double diameter_shift_per_micrometre(const std::vector<ProbedPoint>& points, Pro
         largest =
             std::max(largest, std::fabs(l->radius_response(l->in_frame(direction(p, centre)))));
     return 2 * largest * micrometre;
+}
+
+std::optional<FitUncertainty> least_squares_uncertainty(const std::vector<ProbedPoint>& points,
+                                                        ProbedPoint centre, double radius) {
+    if (points.size() < 4 || !(radius > 0))
+        return std::nullopt;
+    const std::optional<Linearised> l = linearise(points, centre);
+    if (!l)
+        return std::nullopt;
+    double squares = 0;
+    for (const ProbedPoint& p : points) {
+        const double residual = std::hypot(p.x - centre.x, p.y - centre.y) - radius;
+        squares += residual * residual;
+    }
+    const double variance = squares / (l->n - 3);
+    // The centre's covariance σ²S⁻¹ is in the frame; turned back to x and y.
+    const double ax = l->axis.x, ay = l->axis.y;
+    const double xx = ax * ax * l->ixx - 2 * ax * ay * l->ixy + ay * ay * l->iyy;
+    const double yy = ay * ay * l->ixx + 2 * ax * ay * l->ixy + ax * ax * l->iyy;
+    FitUncertainty u;
+    u.x = std::sqrt(variance * std::max(xx, 0.0));
+    u.y = std::sqrt(variance * std::max(yy, 0.0));
+    u.diameter = 2 * std::sqrt(variance * std::max(l->radius_entry(), 0.0));
+    if (!std::isfinite(u.x) || !std::isfinite(u.y) || !std::isfinite(u.diameter))
+        return std::nullopt;
+    return u;
 }
 
 } // namespace varnelo

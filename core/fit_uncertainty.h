@@ -6,6 +6,7 @@
 
 #include "core/point_list.h"
 
+#include <optional>
 #include <vector>
 
 namespace varnelo {
@@ -20,5 +21,23 @@ namespace varnelo {
 // determine a circle (all on one line through it, or fewer than three).
 double diameter_shift_per_micrometre(const std::vector<ProbedPoint>& points, ProbedPoint centre,
                                      double radius);
+
+// The standard uncertainties (coverage factor k = 1) of a least-squares
+// circle's centre and diameter, in millimetres, from the fit's covariance:
+// the residuals' sum of squares over n − 3 times the inverse of the normal
+// matrix at the circle. They say how well the points determine the circle
+// under the fit's own scatter, not how far the probe or the part is from it.
+struct FitUncertainty {
+    double x = 0, y = 0, diameter = 0;
+};
+
+// The coverage factor of the expanded uncertainty given beside the standard
+// one: about 95 % for a normal distribution.
+constexpr int expanded_coverage = 2;
+
+// Nothing for fewer than four points (three leave no residuals to scatter)
+// or when the directions do not determine a centre.
+std::optional<FitUncertainty> least_squares_uncertainty(const std::vector<ProbedPoint>& points,
+                                                        ProbedPoint centre, double radius);
 
 } // namespace varnelo

@@ -5,9 +5,12 @@
 #include "core/mating_circles.h"
 
 #include "core/circle_through.h"
+#include "core/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <numeric>
 #include <random>
 
 namespace varnelo {
@@ -47,31 +50,37 @@ FittedCircle enclosing_three(ProbedPoint a, ProbedPoint b, ProbedPoint c) {
 FittedCircle minimum_circumscribed_circle(const std::vector<ProbedPoint>& points) {
     if (points.empty())
         return {};
-    CentredPoints centred_points = centred(points);
-    std::vector<ProbedPoint>& q = centred_points.points;
-    std::shuffle(q.begin(), q.end(), std::mt19937(20261214));
+    // About their mean, read through a view in a shuffled order of their
+    // indices: a quarter of the memory of a shuffled copy, and the same
+    // order, as the shuffle's swaps depend on the count alone.
+    const PointsSpread spread = spread_of(points);
+    const ShiftedPoints shifted(points, spread.mean);
+    std::vector<std::uint32_t> order(points.size()); // fewer than 2³² in any memory
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(20261214));
+    const auto q = [&](std::size_t i) { return shifted[order[i]]; };
     // A point counts as inside within the rounding of its distance.
-    const double rounding = 16 * DBL_EPSILON * centred_points.extent;
+    const double rounding = 16 * DBL_EPSILON * spread.extent;
     const auto outside = [rounding](ProbedPoint p, const FittedCircle& c) {
         return distance_between(p, {c.cx, c.cy}) > c.r + rounding;
     };
-    FittedCircle circle{q[0].x, q[0].y, 0};
-    for (std::size_t i = 1; i < q.size(); ++i) {
-        if (!outside(q[i], circle))
+    FittedCircle circle{q(0).x, q(0).y, 0};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (!outside(q(i), circle))
             continue;
-        circle = {q[i].x, q[i].y, 0};
+        circle = {q(i).x, q(i).y, 0};
         for (std::size_t j = 0; j < i; ++j) {
-            if (!outside(q[j], circle))
+            if (!outside(q(j), circle))
                 continue;
-            circle = across(q[i], q[j]);
+            circle = across(q(i), q(j));
             for (std::size_t k = 0; k < j; ++k) {
-                if (outside(q[k], circle))
-                    circle = enclosing_three(q[i], q[j], q[k]);
+                if (outside(q(k), circle))
+                    circle = enclosing_three(q(i), q(j), q(k));
             }
         }
     }
-    circle.cx += centred_points.mean.x;
-    circle.cy += centred_points.mean.y;
+    circle.cx += spread.mean.x;
+    circle.cy += spread.mean.y;
     return circle;
 }
 

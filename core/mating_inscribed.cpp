@@ -37,6 +37,7 @@
 #include "core/mating_circles.h"
 
 #include "core/circle_through.h"
+#include "core/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -74,7 +75,7 @@ bool surround(const std::vector<ProbedPoint>& contacts, ProbedPoint c) {
 
 class InscribedSearch {
   public:
-    InscribedSearch(const std::vector<ProbedPoint>& points, double extent)
+    InscribedSearch(const ShiftedPoints& points, double extent)
         : points_(points), rounding_(64 * DBL_EPSILON * extent), tie_(1e-9 * extent),
           apart_(1e-6 * extent) {}
 
@@ -88,8 +89,12 @@ class InscribedSearch {
             largest_bound_first);
         if (auto root = examine(centre, half_side, all))
             open.push(std::move(*root));
+        // The root square's list holds what is needed from here on.
+        std::vector<int>().swap(all);
         while (!open.empty()) {
-            Square s = open.top();
+            // Its list taken, not copied: it is popped at once, and the heap
+            // orders by the bound alone, which a move leaves in place.
+            Square s = std::move(const_cast<Square&>(open.top()));
             open.pop();
             if (s.upper_bound < best_ - tie_)
                 break; // every square left is bounded by at most this
@@ -241,7 +246,7 @@ class InscribedSearch {
         try_circle(s, s.centre, 2 * s.half_side * std::numbers::sqrt2 + rounding_);
     }
 
-    const std::vector<ProbedPoint>& points_;
+    const ShiftedPoints& points_;
     const double rounding_; // the rounding of a distance across the points
     const double tie_;      // radii this close are equal
     const double apart_;    // centres further apart than this are different
@@ -254,21 +259,24 @@ class InscribedSearch {
 InscribedCircle maximum_inscribed_circle(const std::vector<ProbedPoint>& points) {
     if (points.size() < 3)
         return {};
-    const CentredPoints centred_points = centred(points);
-    const std::vector<ProbedPoint>& q = centred_points.points;
+    // About their mean, read through a view: ten million points copied
+    // would be 160 MB more.
+    const PointsSpread spread = spread_of(points);
+    const ShiftedPoints q(points, spread.mean);
     double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (const ProbedPoint& p : q) {
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const ProbedPoint p = q[i];
         left = std::min(left, p.x), right = std::max(right, p.x);
         bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     }
-    if (!std::isfinite(centred_points.extent) || centred_points.extent == 0)
+    if (!std::isfinite(spread.extent) || spread.extent == 0)
         return {};
-    InscribedSearch search(q, centred_points.extent);
+    InscribedSearch search(q, spread.extent);
     search.run({(left + right) / 2, (bottom + top) / 2},
                std::max(right - left, top - bottom) / 2 * (1 + 1e-12));
     InscribedCircle result = search.result();
-    result.circle.cx += centred_points.mean.x;
-    result.circle.cy += centred_points.mean.y;
+    result.circle.cx += spread.mean.x;
+    result.circle.cy += spread.mean.y;
     return result;
 }
 

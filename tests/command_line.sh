@@ -55,6 +55,9 @@ for option in --help -h '-?'; do
   expect_answer "$option, Japanese" "$usage_ja" "-v, --version   バージョンを表示して終了します" \
     LANG=ja_JP.UTF-8 -- "$option"
 done
+# --fit's exit statuses, for a script that uses it as a gauge.
+expect_answer "--help, exit statuses" "$usage" "3 printed, but outside the tolerance" LANG=C.UTF-8 -- --help
+expect_answer "--help, exit statuses, Japanese" "$usage_ja" "3 表示したが公差外" LANG=ja_JP.UTF-8 -- --help
 # The tip has one name outside the window's own texts: 接触子.
 run LANG=ja_JP.UTF-8 -- --help
 grep -q '測定子\|計測子' <<<"$out" && fail "--help, Japanese: the tip named otherwise than 接触子: $out"
@@ -158,6 +161,60 @@ if command -v python3 >/dev/null; then
     <<<"$out" || fail "--json, four points: warnings: $out"
 fi
 
+# Limits: the least-squares diameter and the mode's mating size judged as
+# shown. bore.txt: least squares 26 (tip 6); the largest pin touches
+# (0, ±9.998) and one of (±10.002, 0), radius 9.9980008 on either side, so
+# 25.996 with no centre of its own; the smallest ring runs across
+# (±10.002, 0): 26.004. ISO 286-2: H7 over 18 up to 30 mm is +21/0 µm, over
+# 24 up to 30 mm g6 is -7/-20 µm.
+run_fit /dev/null --fit "$fit_dir/bore.txt" --nominal 26 --tolerance H7
+[ "$status" = 3 ] || fail "--tolerance H7, the pin under: exit status $status, expected 3 (stderr: $err)"
+for line in $'公差\t呼び寸法:26\tH7\t下限:26\t上限:26.021' \
+  $'判定(最小二乗円の直径):合格\t直径:26\t偏差:0\t下限まで:0' \
+  $'判定(最大内接円の直径):下限割れ\t直径:25.996\t偏差:-0.004\t下限不足:0.004' \
+  $'最大内接円\t中心は一意に定まりません\t直径:25.996' $'最小外接円\tx:0\ty:0\t直径:26.004' \
+  $'標準不確かさ(最小二乗円)\tk=1\tx:0.0028\ty:0.0028\t直径:0.004'; do
+  grep -qxF -- "$line" <<<"$out" || fail "--tolerance H7: no line '$line' in: $out"
+done
+expect_fit "--tolerance=, both within" $'判定(最大内接円の直径):合格' \
+  --fit "$fit_dir/bore.txt" --nominal=26 --tolerance=+0.01/-0.01
+run_fit /dev/null --fit "$fit_dir/bore.txt" --mode shaft --tip 0.5 --nominal 19.5 --tolerance g6
+[ "$status" = 3 ] && grep -qF $'判定(最小外接円の直径):上限超え\t直径:19.504' <<<"$out" ||
+  fail "--tolerance g6 on a shaft: exit status $status, out: $out"
+# Four points on a circle of 10.0085, no tip: 20.017 in H7 at 20; of
+# 10.0115: 20.023, over.
+printf '10.0085 0\n0 10.0085\n-10.0085 0\n0 -10.0085\n' >"$fit_dir/h7.txt"
+printf '10.0115 0\n0 10.0115\n-10.0115 0\n0 -10.0115\n' >"$fit_dir/h7_over.txt"
+expect_fit "H7, 20.017" $'判定(最小二乗円の直径):合格\t直径:20.017\t偏差:+0.017\t上限まで:0.004' \
+  --fit "$fit_dir/h7.txt" --tip 0 --nominal 20 --tolerance H7
+run_fit /dev/null --fit "$fit_dir/h7_over.txt" --tip 0 --nominal 20 --tolerance H7
+[ "$status" = 3 ] && grep -qF $'判定(最小二乗円の直径):上限超え\t直径:20.023\t偏差:+0.023\t上限超過:0.002' <<<"$out" ||
+  fail "H7, 20.023: exit status $status, out: $out"
+if command -v python3 >/dev/null; then
+  run_fit /dev/null --fit "$fit_dir/bore.txt" --json --nominal 26 --tolerance H7
+  [ "$status" = 3 ] || fail "--json --tolerance H7: exit status $status"
+  python3 -c 'import json,sys; d=json.load(sys.stdin)
+assert d["limits"] == {"lower": 26, "upper": 26.021}, d["limits"]
+assert (d["verdict"], d["inscribed_verdict"]) == ("ok", "under"), d
+assert "circumscribed_verdict" not in d, d
+assert d["inscribed"] == {"x": None, "y": None, "diameter": 25.996}, d["inscribed"]
+assert d["circumscribed"] == {"x": 0, "y": 0, "diameter": 26.004}, d["circumscribed"]
+assert d["roundness"] == {"least_squares": 0.004, "minimum_zone": 0.004, "inscribed": None, "circumscribed": 0.004}, d["roundness"]
+assert d["uncertainty"] == {"x": 0.0028, "y": 0.0028, "diameter": 0.004, "k": 1}, d["uncertainty"]' \
+    <<<"$out" || fail "--json --tolerance H7: $out"
+  run_fit /dev/null --fit "$fit_dir/h7.txt" --tip 0 --json --mode shaft --nominal 20 --tolerance=+0.02/0
+  [ "$status" = 0 ] || fail "--json, a shaft within: exit status $status"
+  python3 -c 'import json,sys; d=json.load(sys.stdin)
+assert (d["verdict"], d["circumscribed_verdict"]) == ("ok", "ok") and "inscribed_verdict" not in d, d
+assert d["inscribed"] == {"x": 0, "y": 0, "diameter": 20.017}, d["inscribed"]' \
+    <<<"$out" || fail "--json, a shaft within: $out"
+  # No limits: no verdicts; three points: no uncertainty.
+  run_fit /dev/null --fit "$fit_dir/three.txt" --json
+  python3 -c 'import json,sys; d=json.load(sys.stdin)
+assert "limits" not in d and "verdict" not in d and d["uncertainty"] is None, d' \
+    <<<"$out" || fail "--json, three points without limits: $out"
+fi
+
 # A file larger than the 4 MiB pieces --fit reads a file in, with CR LF
 # ends and a code page 932 header: the same figures as the same bytes read
 # whole from standard input, and every line numbered across the pieces.
@@ -238,6 +295,18 @@ expect_refusal "--fit, 5,000 unreadable lines" 1 'ほか 4994 行' --fit "$fit_d
 expect_refusal "--fit, a point repeated" 1 '1、2、3、4、5、6 行目ほか 1994 行' --fit "$fit_dir/repeated.txt"
 [ "${#err}" -lt 1000 ] || fail "--fit, a point repeated: ${#err} characters of refusal"
 expect_refusal "--fit, unknown option" 2 'unknown option: --verbose' --fit "$fit_dir/bore.txt" --verbose
+# A size without its tolerance, or the reverse, judges nothing.
+expect_refusal "--nominal alone" 2 '--nominal needs --tolerance' --fit "$fit_dir/bore.txt" --nominal 20
+expect_refusal "--tolerance= alone" 2 '--tolerance needs --nominal' --fit "$fit_dir/bore.txt" --tolerance=H7
+expect_refusal "--tolerance without --fit" 2 '--tolerance belongs to --fit' --tolerance H7
+expect_refusal "--nominal without --fit" 2 '--nominal belongs to --fit' --nominal=20
+# A tolerance refused names the options and what was given.
+expect_refusal "--tolerance, an unknown class" 1 '--nominal 20 --tolerance H99: 公差クラス「H99」' \
+  --fit "$fit_dir/bore.txt" --nominal 20 --tolerance H99
+expect_refusal "--tolerance, lower above upper" 1 '--nominal 20 --tolerance 0/+0.021:' \
+  --fit "$fit_dir/bore.txt" --nominal 20 --tolerance 0/+0.021
+expect_refusal "--nominal outside the table" 1 '呼び寸法「600」' \
+  --fit "$fit_dir/bore.txt" --nominal 600 --tolerance H7
 expect_refusal "--fit without a file" 2 '--fit needs a value' --fit
 
 # Decimal commas: "7,5" could be X 7, Y 5 or 7.5, so a list of such lines is

@@ -47,6 +47,92 @@ Real diameter_fitted(const Points& p) {
     return 2 * Real(std::get<CircleFit>(fit_circle(p)).least_squares.r);
 }
 
+// Points at n equal steps round a circle, starting at `start` degrees, each
+// e farther out and in by turns.
+Points alternating(ProbedPoint centre, double radius, int n, double start, double e) {
+    Points points;
+    for (int i = 0; i < n; ++i) {
+        const double a = (start + 360.0 * i / n) * degree;
+        const double r = radius + (i % 2 == 0 ? e : -e);
+        points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    return points;
+}
+
+// Points round an arc with radial noise of up to ± `noise`.
+Points noisy_arc(std::mt19937& random, int n, double arc, double noise) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const ProbedPoint centre{100 * unit(random) - 50, 100 * unit(random) - 50};
+    const double radius = 2 + 40 * unit(random), start = 360 * unit(random);
+    Points points;
+    for (int i = 0; i < n; ++i) {
+        const double a = (start + arc * (i + unit(random)) / n) * degree;
+        const double r = radius + noise * (2 * unit(random) - 1);
+        points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    return points;
+}
+
+struct Covariance {
+    Real x, y, diameter; // standard uncertainties
+};
+
+// The covariance of the fit at (cx, cy, r), the long way round: each
+// residual's derivatives by central differences, the normal matrix JᵀJ,
+// its inverse by Gauss–Jordan elimination with pivoting, times Σres²/(n − 3).
+Covariance covariance_by_differences(const Points& p, Real cx, Real cy, Real r) {
+    const auto residual = [&](std::size_t i, Real a, Real b, Real radius) {
+        return std::hypot(Real(p[i].x) - a, Real(p[i].y) - b) - radius;
+    };
+    const Real h = 1e-7L * r;
+    Real m[3][6] = {};
+    Real squares = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Real j[3] = {
+            (residual(i, cx + h, cy, r) - residual(i, cx - h, cy, r)) / (2 * h),
+            (residual(i, cx, cy + h, r) - residual(i, cx, cy - h, r)) / (2 * h),
+            (residual(i, cx, cy, r + h) - residual(i, cx, cy, r - h)) / (2 * h),
+        };
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                m[row][col] += j[row] * j[col];
+        squares += residual(i, cx, cy, r) * residual(i, cx, cy, r);
+    }
+    for (int row = 0; row < 3; ++row)
+        m[row][3 + row] = 1;
+    for (int col = 0; col < 3; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 3; ++row)
+            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
+                pivot = row;
+        std::swap(m[col], m[pivot]);
+        const Real d = m[col][col];
+        for (Real& v : m[col])
+            v /= d;
+        for (int row = 0; row < 3; ++row) {
+            if (row == col)
+                continue;
+            const Real f = m[row][col];
+            for (int k = 0; k < 6; ++k)
+                m[row][k] -= f * m[col][k];
+        }
+    }
+    const Real variance = squares / Real(p.size() - 3);
+    return {std::sqrt(variance * m[0][3]), std::sqrt(variance * m[1][4]),
+            2 * std::sqrt(variance * m[2][5])};
+}
+
+bool near(double value, Real expected, Real relative) {
+    return std::fabs(value - expected) <= relative * std::fabs(expected);
+}
+
+QString uncertainty_text(double x, double y, double d) {
+    return QStringLiteral("u(x) %1 u(y) %2 u(D) %3")
+        .arg(x, 0, 'g', 17)
+        .arg(y, 0, 'g', 17)
+        .arg(d, 0, 'g', 17);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Points)
@@ -62,6 +148,11 @@ class TestFitUncertainty : public QObject {
     void shift_matches_moving_each_point();
     void shift_without_a_circle_data();
     void shift_without_a_circle();
+    void uncertainty_worked_by_hand_data();
+    void uncertainty_worked_by_hand();
+    void uncertainty_matches_covariance_by_differences_data();
+    void uncertainty_matches_covariance_by_differences();
+    void no_uncertainty_without_residuals();
 };
 
 // Worked on paper. Three points a third of a turn apart, one moved out by
@@ -170,6 +261,74 @@ void TestFitUncertainty::shift_without_a_circle() {
     QFETCH(ProbedPoint, centre);
     QFETCH(double, radius);
     QVERIFY(std::isinf(diameter_shift_per_micrometre(points, centre, radius)));
+}
+
+// n points equally spaced, e out and in by turns: the least-squares circle
+// is the one they were placed about (the residuals ±e sum to nothing, and so
+// do their moments along x and y), the normal matrix is diag(n/2, n/2, n),
+// and with σ² = n e² / (n − 3):
+//   u(x) = u(y) = σ √(2/n) = e √(2/(n − 3)),  u(D) = 2σ/√n = 2e/√(n − 3).
+void TestFitUncertainty::uncertainty_worked_by_hand_data() {
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<ProbedPoint>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("e");
+    for (const int n : {4, 6, 12, 360}) {
+        QTest::addRow("%d points, every other 5 µm out", n)
+            << alternating({12.5, -3}, 10, n, 17, 0.005) << ProbedPoint{12.5, -3} << 10.0 << 0.005;
+    }
+    QTest::newRow("8 points on a large bore, 0.1 mm out and in")
+        << alternating({-400, 900}, 250, 8, 0, 0.1) << ProbedPoint{-400, 900} << 250.0 << 0.1;
+}
+
+void TestFitUncertainty::uncertainty_worked_by_hand() {
+    QFETCH(Points, points);
+    QFETCH(ProbedPoint, centre);
+    QFETCH(double, radius);
+    QFETCH(double, e);
+    const double n = double(points.size());
+    const auto u = least_squares_uncertainty(points, centre, radius);
+    QVERIFY(u);
+    const Real centre_expected = e * std::sqrt(2 / (n - 3));
+    const Real diameter_expected = 2 * e / std::sqrt(n - 3);
+    QVERIFY2(near(u->x, centre_expected, 1e-9L) && near(u->y, centre_expected, 1e-9L) &&
+                 near(u->diameter, diameter_expected, 1e-9L),
+             qPrintable(uncertainty_text(u->x, u->y, u->diameter) + QStringLiteral(" against ") +
+                        uncertainty_text(double(centre_expected), double(centre_expected),
+                                         double(diameter_expected))));
+}
+
+void TestFitUncertainty::uncertainty_matches_covariance_by_differences_data() {
+    QTest::addColumn<Points>("points");
+    std::mt19937 random(286);
+    QTest::newRow("ten points around, 2 µm noise") << noisy_arc(random, 10, 360, 0.002);
+    QTest::newRow("five points around, coarse noise") << noisy_arc(random, 5, 300, 0.2);
+    QTest::newRow("thirty points over 90°") << noisy_arc(random, 30, 90, 0.001);
+    QTest::newRow("twenty points over 15°") << noisy_arc(random, 20, 15, 0.0005);
+    QTest::newRow("four points over 200°") << noisy_arc(random, 4, 200, 0.01);
+}
+
+void TestFitUncertainty::uncertainty_matches_covariance_by_differences() {
+    QFETCH(Points, points);
+    const auto c = std::get<CircleFit>(fit_circle(points)).least_squares;
+    const Covariance expected = covariance_by_differences(points, c.cx, c.cy, c.r);
+    const auto u = least_squares_uncertainty(points, {c.cx, c.cy}, c.r);
+    QVERIFY(u);
+    QVERIFY2(near(u->x, expected.x, 1e-6L) && near(u->y, expected.y, 1e-6L) &&
+                 near(u->diameter, expected.diameter, 1e-6L),
+             qPrintable(uncertainty_text(u->x, u->y, u->diameter) + QStringLiteral(" against ") +
+                        uncertainty_text(double(expected.x), double(expected.y),
+                                         double(expected.diameter))));
+}
+
+void TestFitUncertainty::no_uncertainty_without_residuals() {
+    const Points three = on_circle({1, 2}, 5, {0, 100, 230});
+    QVERIFY(!least_squares_uncertainty(three, {1, 2}, 5));
+    // Four will do, and exactly on the circle they give none: no scatter.
+    const Points four = on_circle({1, 2}, 5, {0, 100, 230, 300});
+    const auto u = least_squares_uncertainty(four, {1, 2}, 5);
+    QVERIFY(u);
+    QVERIFY(u->x < 1e-14 && u->y < 1e-14 && u->diameter < 1e-14);
 }
 
 QTEST_APPLESS_MAIN(TestFitUncertainty)

@@ -6,6 +6,7 @@
 // menu or its shortcut, the list started from the window's points and kept,
 // points typed or pasted, the results with the window's places, and the
 // record it saves.
+#include "core/tolerance_limits.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "tests/support/window_fixture.h"
@@ -106,6 +107,29 @@ QStringList menu_entries(QWidget* box) {
     return entries;
 }
 
+// Six points about (5, -3), 10 out at 0°, 120°, 240° and 9 out between: the
+// largest pin touches the three at 9, the smallest ring the three at 10,
+// both about (5, -3); the least-squares circle, of radius 9.5 there, leaves
+// every point ±0.5 off, so u(x) = 0.5·√(2/3) = 0.408 and u(D) = 2·0.5/√3 =
+// 0.577 (k = 1), twice that for k = 2.
+QList<PointRowText> hexagon_rows() {
+    QList<PointRowText> rows;
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * 60 * std::numbers::pi / 180, r = i % 2 == 0 ? 10 : 9;
+        rows << PointRowText{QString::number(5 + r * std::cos(a), 'g', 17),
+                             QString::number(-3 + r * std::sin(a), 'g', 17)};
+    }
+    return rows;
+}
+
+bool row_shown(QWidget* dialog, const QString& caption) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->accessibleName() == caption)
+            return label->isVisibleTo(dialog);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestMultiPoint : public QObject {
@@ -136,6 +160,9 @@ class TestMultiPoint : public QObject {
     void results_go_when_the_list_changes();
     void enter_presses_only_a_focused_button();
     void save_prepends_one_record();
+    void mating_circles_and_uncertainty();
+    void verdicts_with_limits_data();
+    void verdicts_with_limits();
 };
 
 void TestMultiPoint::each_point_box_menu_offers_it_with_its_shortcut() {
@@ -691,6 +718,120 @@ void TestMultiPoint::save_prepends_one_record() {
     QCOMPARE(lines.value(gap + 2), u"内径計測ﾃﾞｰﾀー"_qs);
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{u"Varnelo 計測ﾃﾞｰﾀｰ記録"_qs, QString()}));
     QCOMPARE(lines.count(QString()), 3);
+}
+
+// Beneath the plot: the mating circles, the roundness about them and the
+// uncertainty, tip-corrected as the least-squares diameter; no verdict rows
+// without limits.
+void TestMultiPoint::mating_circles_and_uncertainty() {
+    WindowFixture f(settings_with(window_points, u"2"_qs));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    type_rows(table_of(dialog), hexagon_rows());
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"直径"_qs), u"21"_qs);
+    QCOMPARE(result(dialog, u"最大内接円"_qs), u"x 5　y -3　直径 20"_qs);
+    QCOMPARE(result(dialog, u"最小外接円"_qs), u"x 5　y -3　直径 22"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最大内接円)"_qs), u"1"_qs);
+    QCOMPARE(result(dialog, u"真円度 (最小外接円)"_qs), u"1"_qs);
+    QCOMPARE(result(dialog, u"標準不確かさ (k=1)"_qs), u"x 0.41　y 0.41　直径 0.58"_qs);
+    QCOMPARE(result(dialog, u"拡張不確かさ (k=2)"_qs), u"x 0.82　y 0.82　直径 1.2"_qs);
+    for (const QString& caption : {u"公差"_qs, u"判定 (最小二乗円)"_qs})
+        QVERIFY2(!row_shown(dialog, caption), qPrintable(caption));
+
+    // Three points a quarter turn apart and less: no pin stays in them.
+    type_rows(table_of(dialog),
+              {{"10", "0"}, {"0", "10"}, {"7.0710678118654755", "7.0710678118654755"}});
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QCOMPARE(result(dialog, u"最大内接円"_qs),
+             u"求められません（測定点が円周の半分以下しか覆っていません）"_qs);
+    QCOMPARE(result(dialog, u"最小外接円"_qs),
+             u"求められません（測定点が円周の半分以下しか覆っていません）"_qs);
+    QCOMPARE(result(dialog, u"標準不確かさ (k=1)"_qs), u"測定不可（3点）"_qs);
+}
+
+// With limits: both verdicts, each in words with its figures, the colour
+// behind them telling within from outside; and the record carries them.
+// ISO 286-2: H7 over 18 up to 30 mm is +21/0 µm; g6 over 10 up to 18 mm is
+// -6/-17 µm. The hexagon with a tip of 2: least squares 21 (bore) or 17
+// (shaft), the pin 20 (bore), the ring 18 (shaft).
+void TestMultiPoint::verdicts_with_limits_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("nominal");
+    QTest::addColumn<QString>("tolerance");
+    QTest::addColumn<QString>("limits_shown");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("mating_caption");
+    QTest::addColumn<QString>("mating_verdict");
+    QTest::newRow("a bore in H7: over, and the pin on the lower limit")
+        << u"内径計測"_qs << u"20"_qs << u"H7"_qs << u"20 ～ 20.021"_qs
+        << u"上限超え　直径 21　偏差 +1　上限超過 0.979"_qs << u"判定 (最大内接円)"_qs
+        << u"合格　直径 20　偏差 0　下限まで 0"_qs;
+    QTest::newRow("a shaft in g6: both out")
+        << u"外径計測"_qs << u"18"_qs << u"g6"_qs << u"17.983 ～ 17.994"_qs
+        << u"下限割れ　直径 17　偏差 -1　下限不足 0.983"_qs << u"判定 (最小外接円)"_qs
+        << u"上限超え　直径 18　偏差 0　上限超過 0.006"_qs;
+    QTest::newRow("a bore within ±0.5, both on a limit")
+        << u"内径計測"_qs << u"20.5"_qs << u"±0.5"_qs << u"20 ～ 21"_qs
+        << u"合格　直径 21　偏差 +0.5　上限まで 0"_qs << u"判定 (最大内接円)"_qs
+        << u"合格　直径 20　偏差 -0.5　下限まで 0"_qs;
+}
+
+void TestMultiPoint::verdicts_with_limits() {
+    QFETCH(QString, mode);
+    QFETCH(QString, nominal);
+    QFETCH(QString, tolerance);
+    QFETCH(QString, limits_shown);
+    QFETCH(QString, verdict);
+    QFETCH(QString, mating_caption);
+    QFETCH(QString, mating_verdict);
+    WindowFixture f(settings_with(window_points, u"2"_qs, mode));
+    QVERIFY(f.load_and_show());
+    MultiPointDialog* dialog = open_dialog(f);
+    QVERIFY(dialog);
+    const auto limits = std::get<ToleranceLimits>(read_tolerance(nominal, tolerance));
+    // As the window opens it with its tolerance.
+    dialog->open_for(
+        {u"7"_qs, u"-1"_qs, u"2"_qs, u"4"_qs, u"-3"_qs, u"-1"_qs, u"2"_qs, mode, u"3"_qs}, limits);
+    // The rows are there before the first calculation: the dialog does not
+    // grow under the operator's hand.
+    QVERIFY(row_shown(dialog, u"公差"_qs));
+    // "±0.5" named by its two deviations.
+    const QString named = tolerance == u"±0.5" ? u"+0.5/-0.5"_qs : tolerance;
+    QVERIFY(dialog->findChild<QLabel*>(u"window_settings"_qs)->text().contains(named));
+    type_rows(table_of(dialog), hexagon_rows());
+    QTest::mouseClick(button(dialog, u"calculate"_qs), Qt::LeftButton);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(result(dialog, u"公差"_qs), u"%1 %2（%3）"_qs.arg(nominal, named, limits_shown));
+    auto* shown = dialog->findChild<QLabel*>(u"verdict"_qs);
+    auto* mating = dialog->findChild<QLabel*>(u"mating_verdict"_qs);
+    QCOMPARE(shown->text(), verdict);
+    QCOMPARE(mating->text(), mating_verdict);
+    QCOMPARE(mating->accessibleName(), mating_caption);
+    QLabel* caption = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == mating)
+            caption = label;
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), mating_caption);
+    // Within and outside in colours of their own, the text white on both.
+    const auto fill = [](QLabel* label) { return label->palette().color(QPalette::Window); };
+    QCOMPARE(fill(shown) == fill(mating),
+             verdict.startsWith(u"合格"_qs) == mating_verdict.startsWith(u"合格"_qs));
+    QVERIFY(fill(shown) != dialog->palette().color(QPalette::Window));
+    QCOMPARE(shown->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    // 保存: the record carries both verdicts as the report words them.
+    QTest::mouseClick(button(dialog, u"save"_qs), Qt::LeftButton);
+    QVERIFY(f.saved());
+    const QString record = decode_cp932(read_bytes(record_path(f.dir.path())));
+    QVERIFY2(record.contains(u"判定(最小二乗円の直径):"_qs + verdict.section(u'　', 0, 0)),
+             qPrintable(record));
+    QVERIFY2(record.contains(u"判定(%1の直径):"_qs.arg(mating_caption.mid(4).chopped(1)) +
+                             mating_verdict.section(u'　', 0, 0)),
+             qPrintable(record));
 }
 
 QTEST_MAIN(TestMultiPoint)

@@ -4,9 +4,12 @@
 
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
+#include "core/tolerance_limits.h"
 #include "storage/tolerance_file.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
+#include "ui/multipoint/multi_point_dialog.h"
+#include "ui/multipoint/point_table.h"
 #include "ui/saving/storage_messages.h"
 #include "ui/window/scrollable_window.h"
 
@@ -419,7 +422,61 @@ class SmallScreenTest : public QObject {
         QTRY_COMPARE(gauge->visibleRegion().boundingRect(), gauge->rect());
         dialog->reject();
     }
+
+    void multi_point_dialog_fits_data();
+    void multi_point_dialog_fits();
 };
+
+// The multi-point dialog with every row it can show, limits given and two
+// verdicts worded: whole on a laptop's 1366x768, a netbook's 1024x600 and
+// the scaled screens as wide, its verdicts unclipped, 保存 on the screen.
+void SmallScreenTest::multi_point_dialog_fits_data() {
+    QTest::addColumn<QString>("screen");
+    for (const TestScreen& s : test_screens) {
+        // The dialog is made at least 820 wide: narrower screens are
+        // beyond it, with or without these rows.
+        if (s.width / s.scale >= 1024)
+            QTest::newRow(s.name) << QString::fromLatin1(s.name);
+    }
+}
+
+void SmallScreenTest::multi_point_dialog_fits() {
+    QFETCH(QString, screen);
+    QScreen* on = screen_named(screen);
+    QVERIFY(on);
+    Window w(on);
+    QVERIFY(w.load_and_show());
+    QTest::keyClick(w.ui.Text1[0], Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = w.form->findChild<MultiPointDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->open_for(
+        {u"7"_qs, u"-1"_qs, u"2"_qs, u"4"_qs, u"-3"_qs, u"-1"_qs, u"6"_qs, u"内径計測"_qs, u"3"_qs},
+        std::get<ToleranceLimits>(read_tolerance(u"16"_qs, u"H7"_qs)));
+    // Five points of a bore, one a little in: every figure and both
+    // verdicts have something to say.
+    dialog->findChild<PointTable*>()->set_rows(
+        {{"7", "-1"}, {"2", "4"}, {"-3", "-1"}, {"2", "-6"}, {"5.9", "2"}});
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"calculate"_qs), Qt::LeftButton);
+    auto* verdict = dialog->findChild<QLabel*>(u"verdict"_qs);
+    auto* mating = dialog->findChild<QLabel*>(u"mating_verdict"_qs);
+    QVERIFY(!verdict->text().isEmpty() && !mating->text().isEmpty());
+    const QRect room = on->availableGeometry();
+    QTRY_VERIFY2(room.contains(dialog->frameGeometry()),
+                 qPrintable(u"%1,%2 %3x%4 in %5x%6"_qs.arg(dialog->frameGeometry().x())
+                                .arg(dialog->frameGeometry().y())
+                                .arg(dialog->frameGeometry().width())
+                                .arg(dialog->frameGeometry().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    for (QLabel* label : {verdict, mating}) {
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QCOMPARE(label->visibleRegion().boundingRect(), label->rect());
+    }
+    auto* save = dialog->findChild<QPushButton*>(u"save"_qs);
+    QVERIFY(room.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())));
+    dialog->reject();
+}
 
 int main(int argc, char* argv[]) {
     QTemporaryDir screens(QStringLiteral("small-screen-XXXXXX"));

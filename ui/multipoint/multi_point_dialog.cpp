@@ -96,9 +96,12 @@ void MultiPointDialog::build() {
     left->addWidget(calculate_);
     left->addLayout(results);
     left->addWidget(warning_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(plot_, 1);
+    right->addLayout(build_references());
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 2);
-    columns->addWidget(plot_, 3);
+    columns->addLayout(right, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(save_);
@@ -165,6 +168,51 @@ PasteChoice MultiPointDialog::ask_about_paste(int in_table, int pasted) {
     return PasteChoice::cancel;
 }
 
+// Beneath the plot: the mating circles, the roundness about them, the
+// uncertainty and, with limits, the verdicts.
+QFormLayout* MultiPointDialog::build_references() {
+    references_ = new QFormLayout;
+    inscribed_ = add_result_row(references_, QStringLiteral("最大内接円"));
+    circumscribed_ = add_result_row(references_, QStringLiteral("最小外接円"));
+    roundness_inscribed_ = add_result_row(references_, QStringLiteral("真円度 (最大内接円)"));
+    roundness_circumscribed_ = add_result_row(references_, QStringLiteral("真円度 (最小外接円)"));
+    uncertainty_ = add_result_row(references_, QStringLiteral("標準不確かさ (k=1)"));
+    expanded_uncertainty_ = add_result_row(references_, QStringLiteral("拡張不確かさ (k=2)"));
+    tolerance_ = add_result_row(references_, QStringLiteral("公差"));
+    verdict_ = add_result_row(references_, QStringLiteral("判定 (最小二乗円)"));
+    mating_verdict_ = add_result_row(references_, QStringLiteral("判定 (はめあい寸法)"));
+    mating_caption_ = qobject_cast<QLabel*>(references_->labelForField(mating_verdict_));
+    for (QLabel* verdict : {verdict_, mating_verdict_}) {
+        verdict->setObjectName(verdict == verdict_ ? QStringLiteral("verdict")
+                                                   : QStringLiteral("mating_verdict"));
+        verdict->setWordWrap(true);
+        // Its colour fills the label behind the word, which says it too.
+        verdict->setAutoFillBackground(true);
+        verdict->setMargin(2);
+    }
+    return references_;
+}
+
+// The word and the figures in the text; the colour, a pair of background
+// and text that reads alike in a light and a dark theme, only repeats it.
+void MultiPointDialog::show_verdict(QLabel* label, const VerdictDisplay& verdict) {
+    label->setText(verdict.text);
+    QPalette palette = this->palette();
+    if (verdict.verdict) {
+        const bool within = *verdict.verdict == Verdict::within;
+        palette.setColor(QPalette::Window,
+                         within ? QColor(0x1b, 0x5e, 0x20) : QColor(0xb7, 0x1c, 0x1c));
+        palette.setColor(QPalette::WindowText, Qt::white);
+    }
+    label->setPalette(palette);
+    label->setAccessibleDescription(verdict.text);
+}
+
+void MultiPointDialog::show_tolerance_rows(bool shown) {
+    for (QLabel* value : {tolerance_, verdict_, mating_verdict_})
+        references_->setRowVisible(value, shown);
+}
+
 QLabel* MultiPointDialog::add_result_row(QFormLayout* form, const QString& caption) {
     auto* value = new QLabel(this);
     value->setAccessibleName(caption);
@@ -183,10 +231,15 @@ bool MultiPointDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void MultiPointDialog::open_for(const MeasurementInput& window) {
+void MultiPointDialog::open_for(const MeasurementInput& window,
+                                const std::optional<ToleranceLimits>& limits) {
     window_ = window;
-    settings_->setText(QStringLiteral("測定モード: %1　接触子直径: %2　小数桁数: %3")
-                           .arg(window.mode, window.tip_diameter, window.decimal_places));
+    limits_ = limits;
+    QString settings = QStringLiteral("測定モード: %1　接触子直径: %2　小数桁数: %3")
+                           .arg(window.mode, window.tip_diameter, window.decimal_places);
+    if (limits)
+        settings += QStringLiteral("　公差: ") + tolerance_display(*limits);
+    settings_->setText(settings);
     if (!list_started_) {
         list_started_ = true;
         table_->set_rows(window_point_rows(window));
@@ -201,7 +254,7 @@ void MultiPointDialog::open_for(const MeasurementInput& window) {
 }
 
 void MultiPointDialog::calculate() {
-    const FitDisplay display = fit_rows(table_->rows(), window_);
+    const FitDisplay display = fit_rows(table_->rows(), window_, limits_);
     if (display.refusal) {
         forget_results();
         messages_.show_message(*display.refusal);
@@ -218,6 +271,19 @@ void MultiPointDialog::show_results(const FitDisplay& display) {
     roundness_fit_->setText(display.roundness_fit);
     roundness_zone_->setText(display.roundness_zone);
     arc_->setText(display.arc);
+    inscribed_->setText(display.inscribed);
+    circumscribed_->setText(display.circumscribed);
+    roundness_inscribed_->setText(display.roundness_inscribed);
+    roundness_circumscribed_->setText(display.roundness_circumscribed);
+    uncertainty_->setText(display.uncertainty);
+    expanded_uncertainty_->setText(display.expanded_uncertainty);
+    tolerance_->setText(display.tolerance);
+    show_verdict(verdict_, display.verdict);
+    show_verdict(mating_verdict_, display.mating_verdict);
+    if (!display.mating_caption.isEmpty()) {
+        mating_caption_->setText(display.mating_caption);
+        mating_verdict_->setAccessibleName(display.mating_caption);
+    }
     warning_->setText(display.warning);
     warning_->setVisible(!display.warning.isEmpty());
     plot_->show_profile(display.profile, {display.worst_point, display.roundness_zone});
@@ -227,8 +293,13 @@ void MultiPointDialog::show_results(const FitDisplay& display) {
 
 void MultiPointDialog::forget_results() {
     for (QLabel* value :
-         {count_, centre_x_, centre_y_, diameter_, roundness_fit_, roundness_zone_, arc_})
+         {count_, centre_x_, centre_y_, diameter_, roundness_fit_, roundness_zone_, arc_,
+          inscribed_, circumscribed_, roundness_inscribed_, roundness_circumscribed_, uncertainty_,
+          expanded_uncertainty_, tolerance_})
         value->clear();
+    show_verdict(verdict_, {});
+    show_verdict(mating_verdict_, {});
+    show_tolerance_rows(limits_.has_value());
     warning_->clear();
     warning_->hide();
     plot_->clear();

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QFormLayout;
 class QLabel;
@@ -38,8 +39,10 @@ class MultiPointDialog final : public QDialog {
     ~MultiPointDialog() override;
 
     // Shows the dialog for the window's current texts. The first opening
-    // starts the list with the window's three points.
-    void open_for(const MeasurementInput& window);
+    // starts the list with the window's three points. With `limits`, each
+    // calculation also judges the least-squares diameter and the mating size.
+    void open_for(const MeasurementInput& window,
+                  const std::optional<ToleranceLimits>& limits = {});
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,10 +56,14 @@ class MultiPointDialog final : public QDialog {
     // Whether a list pasted into a table of points replaces or extends it.
     PasteChoice ask_about_paste(int in_table, int pasted);
     QLabel* add_result_row(QFormLayout* form, const QString& caption);
+    QFormLayout* build_references();
+    void show_verdict(QLabel* label, const VerdictDisplay& verdict);
+    void show_tolerance_rows(bool shown);
 
     MessagePresenter& messages_;
     SaveRecord save_record_;
     MeasurementInput window_;
+    std::optional<ToleranceLimits> limits_;
     bool list_started_ = false;
     QString report_;
     EnterKey enter_;
@@ -68,6 +75,13 @@ class MultiPointDialog final : public QDialog {
     QPushButton* calculate_ = nullptr;
     QLabel *count_ = nullptr, *centre_x_ = nullptr, *centre_y_ = nullptr, *diameter_ = nullptr,
            *roundness_fit_ = nullptr, *roundness_zone_ = nullptr, *arc_ = nullptr;
+    QLabel *inscribed_ = nullptr, *circumscribed_ = nullptr, *roundness_inscribed_ = nullptr,
+           *roundness_circumscribed_ = nullptr, *uncertainty_ = nullptr,
+           *expanded_uncertainty_ = nullptr;
+    // Shown only while there are limits.
+    QLabel *tolerance_ = nullptr, *verdict_ = nullptr, *mating_verdict_ = nullptr;
+    QLabel* mating_caption_ = nullptr;
+    QFormLayout* references_ = nullptr;
     QLabel* warning_ = nullptr;
     DeviationPlot* plot_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/fit_points.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
+#include "core/tolerance_report.h"
 
 #include <cmath>
 
@@ -61,6 +62,70 @@ FormProfile profile_of(const CircleFit& fit, const std::vector<ProbedPoint>& poi
     return profile;
 }
 
+VerdictDisplay verdict_display(const std::optional<VerdictFigures>& v, const QString& circle) {
+    if (!v)
+        return {QStringLiteral("判定できません（%1が求められません）").arg(circle), std::nullopt};
+    QString distance;
+    switch (v->verdict) {
+    case Verdict::above:
+        distance = QStringLiteral("上限超過 ");
+        break;
+    case Verdict::below:
+        distance = QStringLiteral("下限不足 ");
+        break;
+    case Verdict::within:
+        distance = v->upper_nearer ? QStringLiteral("上限まで ") : QStringLiteral("下限まで ");
+        break;
+    }
+    return {
+        QStringLiteral("%1　直径 %2　偏差 %3　%4%5")
+            .arg(verdict_text(v->verdict), v->diameter, v->deviation, distance, v->limit_distance),
+        v->verdict};
+}
+
+// The references as the dialog's rows word them.
+void show_references(FitDisplay& display, const ReferenceFigures& r) {
+    switch (r.inscribed_kind) {
+    case InscribedCircle::Kind::found:
+        display.inscribed = QStringLiteral("x %1　y %2　直径 %3")
+                                .arg(r.inscribed_x, r.inscribed_y, r.inscribed_diameter);
+        break;
+    case InscribedCircle::Kind::not_unique:
+        display.inscribed =
+            QStringLiteral("直径 %1（中心は一意に定まりません）").arg(r.inscribed_diameter);
+        break;
+    case InscribedCircle::Kind::not_surrounded:
+        display.inscribed = no_mating_circle_text(r.around);
+        break;
+    }
+    display.circumscribed =
+        r.circumscribed_diameter.isEmpty()
+            ? no_mating_circle_text(r.around)
+            : QStringLiteral("x %1　y %2　直径 %3")
+                  .arg(r.circumscribed_x, r.circumscribed_y, r.circumscribed_diameter);
+    const QString not_found = QStringLiteral("求められません");
+    display.roundness_inscribed =
+        r.roundness_inscribed.isEmpty() ? not_found : r.roundness_inscribed;
+    display.roundness_circumscribed =
+        r.roundness_circumscribed.isEmpty() ? not_found : r.roundness_circumscribed;
+    if (r.uncertainty_diameter.isEmpty()) {
+        display.uncertainty = display.expanded_uncertainty = roundness_not_measurable_text();
+    } else {
+        const QString form = QStringLiteral("x %1　y %2　直径 %3");
+        display.uncertainty = form.arg(r.uncertainty_x, r.uncertainty_y, r.uncertainty_diameter);
+        display.expanded_uncertainty = form.arg(r.expanded_uncertainty_x, r.expanded_uncertainty_y,
+                                                r.expanded_uncertainty_diameter);
+    }
+    if (!r.limits)
+        return;
+    display.tolerance = tolerance_display(*r.limits);
+    const QString mating =
+        r.mating_is_inscribed ? QStringLiteral("最大内接円") : QStringLiteral("最小外接円");
+    display.mating_caption = QStringLiteral("判定 (%1)").arg(mating);
+    display.verdict = verdict_display(r.verdict, QStringLiteral("最小二乗円"));
+    display.mating_verdict = verdict_display(r.mating_verdict, mating);
+}
+
 Message unreadable_rows_refusal(const std::vector<PointRow>& rows) {
     return {unreadable_rows_message(rows), QStringLiteral("読み取れない行があります"),
             MessageIcon::warning};
@@ -85,14 +150,22 @@ PastedRows read_pasted_rows(const QString& text) {
     return pasted;
 }
 
-FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window) {
+QString tolerance_display(const ToleranceLimits& limits) {
+    return QStringLiteral("%1 %2（%3 ～ %4）")
+        .arg(millimetre_text(limits.nominal), tolerance_text(limits),
+             millimetre_text(limits.lower()), millimetre_text(limits.upper()));
+}
+
+FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window,
+                    const std::optional<ToleranceLimits>& limits) {
     FitDisplay display;
     const TypedPoints typed = read_typed_rows(rows);
     if (!typed.unreadable.empty()) {
         display.refusal = unreadable_rows_refusal(typed.unreadable);
         return display;
     }
-    const FitOptions options{window.mode, window.tip_diameter, window.decimal_places};
+    FitOptions options{window.mode, window.tip_diameter, window.decimal_places};
+    options.tolerance = limits;
     const FitOutcome outcome = fit_points(typed.points, options, typed.rows);
     if (outcome.refusal) {
         display.refusal = outcome.refusal;
@@ -119,6 +192,7 @@ FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& win
     // Worded as the report words them.
     display.warning = fit_warning_texts(outcome.warnings).join(u'\n');
     display.report = fit_report_text(outcome.report_lines);
+    show_references(display, figures.references);
     display.profile = profile_of(fit, typed.points);
     const auto worst = std::size_t(fit.worst_point);
     if (worst < typed.points.size()) {

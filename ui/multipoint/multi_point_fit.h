@@ -6,6 +6,8 @@
 
 #include "core/circle_calc.h"
 #include "core/message.h"
+#include "core/tolerance_limits.h"
+#include "core/tolerance_verdict.h"
 #include "ui/plot/deviation_plot_scene.h"
 
 #include <QStringList>
@@ -32,6 +34,14 @@ struct PastedRows {
 };
 PastedRows read_pasted_rows(const QString& text);
 
+// A verdict as the dialog shows it: the word, the deviation from the
+// nominal size and the distance to the nearer limit (or beyond the one
+// passed), or why there is none.
+struct VerdictDisplay {
+    QString text;
+    std::optional<Verdict> verdict; // none: no diameter to judge
+};
+
 // What the dialog shows after a calculation: a refusal, or the results.
 struct FitDisplay {
     std::optional<Message> refusal;
@@ -40,11 +50,24 @@ struct FitDisplay {
     QString report;  // what a record holds, lines joined by CR LF
     FormProfile profile;
     QString worst_point; // e.g. "3 行目 (-0.003)"
+    // The mating circles ("x 5　y -3　直径 20", or why there is none), the
+    // roundness about each, the uncertainty with its coverage factor.
+    QString inscribed, circumscribed, roundness_inscribed, roundness_circumscribed;
+    QString uncertainty, expanded_uncertainty;
+    // With limits only: the tolerance with its limits, and the verdicts on
+    // the least-squares diameter and on the mating size, which
+    // `mating_caption` names.
+    QString tolerance, mating_caption;
+    VerdictDisplay verdict, mating_verdict;
 };
 
 // Rows with both cells empty are passed over; every other row is a point.
 // The rows fitted by the window's tip diameter, measurement mode and
-// decimal places.
-FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window);
+// decimal places, and judged against `limits` when there are any.
+FitDisplay fit_rows(const QList<PointRowText>& rows, const MeasurementInput& window,
+                    const std::optional<ToleranceLimits>& limits = {});
+
+// "20 H7（20 ～ 20.021）": the nominal size, the tolerance and the limits.
+QString tolerance_display(const ToleranceLimits& limits);
 
 } // namespace varnelo
