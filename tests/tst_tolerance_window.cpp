@@ -18,6 +18,7 @@
 #include "tests/support/palettes.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
+#include "ui/multipoint/multi_point_dialog.h"
 #include "ui/saving/storage_messages.h"
 #include "ui/tolerance/tolerance_dialog.h"
 #include "ui/tolerance/tolerance_strip.h"
@@ -549,6 +550,21 @@ class ToleranceWindowTest : public QObject {
 
     // A tolerance file that cannot be used starts the window without a
     // tolerance, as designed, and says so once; the file stays.
+    // 多点測定 opened from the window judges against the window's
+    // tolerance: the window's three points give the same 20.017, 合格.
+    void multi_point_judges_against_the_window_tolerance() {
+        WindowFixture f(bore_of(u"7.0085"_qs));
+        QVERIFY(remember(f, limits_of(u"20"_qs, u"H7"_qs)));
+        QVERIFY(f.load_and_show());
+        QTest::keyClick(f.ui.Text1[0], Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        auto* dialog = f.form->findChild<MultiPointDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(u"calculate"_qs), Qt::LeftButton);
+        QVERIFY(f.messages.shown.empty());
+        const QString verdict = dialog->findChild<QLabel*>(u"verdict"_qs)->text();
+        QVERIFY2(verdict.startsWith(u"合格　直径 20.017"_qs), qPrintable(verdict));
+    }
+
     void unusable_file_starts_without_a_tolerance_data() {
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QByteArray>("bytes");

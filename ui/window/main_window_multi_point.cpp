@@ -36,7 +36,7 @@ void Form1::open_multi_point() {
     if (!multi_point_)
         multi_point_ = new MultiPointDialog(
             messages_, [this](const QString& report) { save_record(report); }, this);
-    multi_point_->open_for(read_inputs());
+    multi_point_->open_for(read_inputs(), tolerance_);
 }
 
 } // namespace varnelo
