@@ -6,8 +6,8 @@
 
 #include "app/fit_json.h"
 #include "core/circle_calc.h"
-#include "core/fit_points.h"
-#include "core/tolerance_limits.h"
+#include "core/fit/fit_points.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "platform/file_error_reason.h"
 #include "platform/standard_output.h"
 #include "storage/cp932_codec.h"

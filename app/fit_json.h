@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/fit_points.h"
+#include "core/fit/fit_points.h"
 
 #include <QJsonObject>
 

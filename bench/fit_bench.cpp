@@ -13,8 +13,8 @@
 //                  for the zone
 //          arc     the noisy three-lobed bore probed over 30° only, as on
 //                  the wall of a slot or a large bore seen through a window
-#include "core/circle_fit.h"
-#include "core/mating_circles.h"
+#include "core/fit/circle_fit.h"
+#include "core/fit/mating_circles.h"
 
 #include <cmath>
 #include <cstdio>

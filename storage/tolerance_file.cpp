@@ -4,8 +4,8 @@
 
 #include "storage/tolerance_file.h"
 
-#include "core/exact_length.h"
-#include "core/tolerance_report.h"
+#include "core/tolerance/exact_length.h"
+#include "core/tolerance/tolerance_report.h"
 #include "storage/atomic_file.h"
 #include "storage/cp932_codec.h"
 #include "storage/text_lines.h"

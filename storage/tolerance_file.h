@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "platform/file_system.h"
 #include "storage/storage_error.h"
 #include "storage/stored_folder.h"

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/circle_calc.h"
-#include "core/circle_fit.h"
+#include "core/fit/circle_fit.h"
 
 #include <QTest>
 

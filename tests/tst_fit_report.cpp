@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/circle_calc.h"
-#include "core/fit_points.h"
-#include "core/fit_report.h"
+#include "core/fit/fit_points.h"
+#include "core/fit/fit_report.h"
 #include "core/numeric_text.h"
 
 #include <QTest>

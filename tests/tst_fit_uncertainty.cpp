@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/circle_fit.h"
-#include "core/fit_uncertainty.h"
+#include "core/fit/circle_fit.h"
+#include "core/fit/fit_uncertainty.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/mating_circles.h"
+#include "core/fit/mating_circles.h"
 
 #include <QElapsedTimer>
 #include <QTest>

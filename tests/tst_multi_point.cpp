@@ -6,7 +6,7 @@
 // menu or its shortcut, the list started from the window's points and kept,
 // points typed or pasted, the results with the window's places, and the
 // record it saves.
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "tests/support/window_fixture.h"

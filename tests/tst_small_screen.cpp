@@ -4,7 +4,7 @@
 
 // The window on screens of every size and scale: the designed form where it
 // fits, scroll bars where it does not, every control reachable.
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "storage/tolerance_file.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"

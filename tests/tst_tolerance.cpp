@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/exact_length.h"
+#include "core/tolerance/exact_length.h"
 #include "core/numeric_text.h"
 #include "core/places_rounder.h"
-#include "core/tolerance_limits.h"
-#include "core/tolerance_verdict.h"
+#include "core/tolerance/tolerance_limits.h"
+#include "core/tolerance/tolerance_verdict.h"
 
 #include <QTest>
 

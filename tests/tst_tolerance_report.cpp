@@ -5,9 +5,9 @@
 // What the window shows and records of a tolerance, and the spread of its
 // three points. The expected texts and factors are worked out by hand.
 #include "core/circle_calc.h"
-#include "core/three_point_spread.h"
-#include "core/tolerance_limits.h"
-#include "core/tolerance_report.h"
+#include "core/fit/three_point_spread.h"
+#include "core/tolerance/tolerance_limits.h"
+#include "core/tolerance/tolerance_report.h"
 #include "storage/cp932_codec.h"
 
 #include <QTest>

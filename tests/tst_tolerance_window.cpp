@@ -11,7 +11,7 @@
 // origin at 0°, 90° and 180°, measured as a bore with the 6 mm tip, the
 // window shows D = 2r + 6 at 3 places. r = 7.0085 gives 20.017, 7.0105
 // gives 20.021, 7.0115 gives 20.023 and 6.999 gives 19.998.
-#include "core/tolerance_report.h"
+#include "core/tolerance/tolerance_report.h"
 #include "storage/cp932_codec.h"
 #include "storage/record_file.h"
 #include "storage/tolerance_file.h"

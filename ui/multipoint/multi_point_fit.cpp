@@ -4,10 +4,10 @@
 
 #include "ui/multipoint/multi_point_fit.h"
 
-#include "core/fit_points.h"
+#include "core/fit/fit_points.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
-#include "core/tolerance_report.h"
+#include "core/tolerance/tolerance_report.h"
 
 #include <cmath>
 

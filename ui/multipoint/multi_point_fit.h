@@ -6,8 +6,8 @@
 
 #include "core/circle_calc.h"
 #include "core/message.h"
-#include "core/tolerance_limits.h"
-#include "core/tolerance_verdict.h"
+#include "core/tolerance/tolerance_limits.h"
+#include "core/tolerance/tolerance_verdict.h"
 #include "ui/plot/deviation_plot_scene.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "ui/plot/deviation_plot_drawing.h"
 
-#include "core/fit_report.h"
+#include "core/fit/fit_report.h"
 #include "core/numeric_text.h"
 
 #include <QFontMetricsF>

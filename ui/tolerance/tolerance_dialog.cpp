@@ -4,8 +4,8 @@
 
 #include "ui/tolerance/tolerance_dialog.h"
 
-#include "core/exact_length.h"
-#include "core/tolerance_report.h"
+#include "core/tolerance/exact_length.h"
+#include "core/tolerance/tolerance_report.h"
 #include "ui/common/message_presenter.h"
 #include "ui/controls/input_limits.h"
 

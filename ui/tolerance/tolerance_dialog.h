@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "ui/common/enter_key.h"
 
 #include <QDialog>

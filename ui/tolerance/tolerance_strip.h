@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "core/three_point_spread.h"
-#include "core/tolerance_report.h"
+#include "core/fit/three_point_spread.h"
+#include "core/tolerance/tolerance_report.h"
 
 #include <QColor>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/circle_calc.h"
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 #include "ui/common/enter_key.h"
 #include "ui/controls/editable_list.h"
 #include "ui/controls/input_box.h"

@@ -10,8 +10,8 @@
 // designed one.
 #include "ui/window/main_window.h"
 
-#include "core/three_point_spread.h"
-#include "core/tolerance_report.h"
+#include "core/fit/three_point_spread.h"
+#include "core/tolerance/tolerance_report.h"
 #include "storage/stored_files.h"
 #include "ui/common/message_presenter.h"
 #include "ui/controls/editable_list.h"

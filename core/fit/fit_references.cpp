@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/fit_references.h"
+#include "core/fit/fit_references.h"
 
-#include "core/fit_report.h"
+#include "core/fit/fit_report.h"
 #include "core/places_rounder.h"
-#include "core/tolerance_report.h"
+#include "core/tolerance/tolerance_report.h"
 
 #include <algorithm>
 #include <cmath>

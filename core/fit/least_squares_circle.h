@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/circle_fit.h"
+#include "core/fit/circle_fit.h"
 #include "core/point_list.h"
 
 #include <optional>

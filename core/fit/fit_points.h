@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "core/circle_fit.h"
-#include "core/fit_report.h"
+#include "core/fit/circle_fit.h"
+#include "core/fit/fit_report.h"
 #include "core/message.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/exact_length.h"
+#include "core/tolerance/exact_length.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/fit_report.h"
+#include "core/fit/fit_report.h"
 
 #include "core/circle_calc.h"
 #include "core/numeric_text.h"

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/fit_uncertainty.h"
+#include "core/fit/fit_uncertainty.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/tolerance_report.h"
+#include "core/tolerance/tolerance_report.h"
 
 #include "core/numeric_text.h"
 

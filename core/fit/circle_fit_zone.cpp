@@ -66,9 +66,9 @@
 // below rounding, as for points exactly on a circle) stop there; their
 // centres have been evaluated.
 
-#include "core/circle_fit_zone.h"
+#include "core/fit/circle_fit_zone.h"
 
-#include "core/shifted_points.h"
+#include "core/fit/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/exact_length.h"
+#include "core/tolerance/exact_length.h"
 
 #include <QString>
 #include <QStringView>

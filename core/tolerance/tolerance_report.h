@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "core/tolerance_limits.h"
-#include "core/tolerance_verdict.h"
+#include "core/tolerance/tolerance_limits.h"
+#include "core/tolerance/tolerance_verdict.h"
 
 #include <QString>
 #include <QStringView>

@@ -9,7 +9,7 @@
 // steps the standard gives for some letters (10–14 and 14–18, …) carry the
 // same values for every letter here.
 
-#include "core/iso_tolerance.h"
+#include "core/tolerance/iso_tolerance.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/fit_points.h"
+#include "core/fit/fit_points.h"
 
 #include <variant>
 

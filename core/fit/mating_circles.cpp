@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/mating_circles.h"
+#include "core/fit/mating_circles.h"
 
-#include "core/circle_through.h"
-#include "core/shifted_points.h"
+#include "core/fit/circle_through.h"
+#include "core/fit/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>

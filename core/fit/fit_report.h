@@ -4,10 +4,10 @@
 
 #pragma once
 
-#include "core/circle_fit.h"
-#include "core/fit_references.h"
+#include "core/fit/circle_fit.h"
+#include "core/fit/fit_references.h"
 #include "core/message.h"
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 
 #include <QString>
 #include <QStringList>

@@ -34,10 +34,10 @@
 // the first is exact, otherwise the radius found is within that billionth of
 // the largest.
 
-#include "core/mating_circles.h"
+#include "core/fit/mating_circles.h"
 
-#include "core/circle_through.h"
-#include "core/shifted_points.h"
+#include "core/fit/circle_through.h"
+#include "core/fit/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>

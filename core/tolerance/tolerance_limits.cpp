@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 
-#include "core/iso_tolerance.h"
+#include "core/tolerance/iso_tolerance.h"
 
 #include <optional>
 

@@ -2,13 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/circle_fit.h"
+#include "core/fit/circle_fit.h"
 
 #include "core/circle_calc.h"
 
-#include "core/circle_fit_zone.h"
-#include "core/fit_uncertainty.h"
-#include "core/least_squares_circle.h"
+#include "core/fit/circle_fit_zone.h"
+#include "core/fit/fit_uncertainty.h"
+#include "core/fit/least_squares_circle.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/three_point_spread.h"
+#include "core/fit/three_point_spread.h"
 
-#include "core/fit_uncertainty.h"
+#include "core/fit/fit_uncertainty.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
 

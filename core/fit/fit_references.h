@@ -4,11 +4,11 @@
 
 #pragma once
 
-#include "core/circle_fit.h"
-#include "core/fit_uncertainty.h"
-#include "core/mating_circles.h"
-#include "core/tolerance_limits.h"
-#include "core/tolerance_verdict.h"
+#include "core/fit/circle_fit.h"
+#include "core/fit/fit_uncertainty.h"
+#include "core/fit/mating_circles.h"
+#include "core/tolerance/tolerance_limits.h"
+#include "core/tolerance/tolerance_verdict.h"
 
 #include <QString>
 #include <QStringList>

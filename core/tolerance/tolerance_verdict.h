@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/tolerance_limits.h"
+#include "core/tolerance/tolerance_limits.h"
 
 #include <QString>
 #include <QStringView>

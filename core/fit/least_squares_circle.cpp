@@ -10,10 +10,10 @@
 // in the valley it starts in, so besides the algebraic circle the fit starts
 // from the circles through well-spread triples of the points and keeps the
 // lowest sum found.
-#include "core/least_squares_circle.h"
+#include "core/fit/least_squares_circle.h"
 
 #include "core/circle_calc.h"
-#include "core/shifted_points.h"
+#include "core/fit/shifted_points.h"
 
 #include <algorithm>
 #include <cfloat>
