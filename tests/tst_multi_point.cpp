@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -179,6 +180,9 @@ void TestMultiPoint::each_point_box_menu_offers_it_with_its_shortcut() {
     // The tip diameter is no point.
     QVERIFY(!menu_entries(f.ui.Text1[6]).join(u' ').contains(u"多点測定"_qs));
     QVERIFY(open_dialog(f));
+    // Each opening builds its menu anew; a closed one is not kept.
+    for (QLineEdit* box : f.ui.Text1)
+        QTRY_COMPARE(box->findChildren<QMenu*>().size(), qsizetype(0));
 }
 
 void TestMultiPoint::starts_from_the_window_points_and_keeps_the_list() {
@@ -188,6 +192,7 @@ void TestMultiPoint::starts_from_the_window_points_and_keeps_the_list() {
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), u"多点測定"_qs);
     PointTable* table = table_of(dialog);
+    QCOMPARE(table->accessibleName(), u"測定点の一覧"_qs);
     const QList<PointRowText> started{{"7", "-1"}, {"2", "4"}, {"-3", "-1"}};
     QCOMPARE(table->rows(), started);
     const QList<PointRowText> edited = started + QList<PointRowText>{{"2", "-6"}};

@@ -352,6 +352,21 @@ class SmallScreenTest : public QObject {
     // for: the style's title bar and 4 pixels on every side. On a screen
     // too low for the form, the window takes the height that leaves, and
     // with such a frame round it, it fits.
+    // A window the window system put over the screen's top left corner
+    // (its title bar out of reach) is moved inside the available area.
+    void a_window_over_the_top_left_corner_is_moved_inside() {
+        QScreen* on = screen_named(u"designed 1280x1024 at 100%"_qs);
+        QVERIFY(on);
+        Window w(on);
+        const QRect room = on->availableGeometry();
+        w.window->move(room.topLeft() - QPoint(30, 30));
+        QVERIFY(w.load_and_show());
+        QVERIFY2(
+            room.contains(w.window->frameGeometry()),
+            qPrintable(
+                u"%1,%2"_qs.arg(w.window->frameGeometry().x()).arg(w.window->frameGeometry().y())));
+    }
+
     void a_window_whose_frame_is_not_told_leaves_room_for_one() {
         QScreen* on = screen_named(u"SVGA 800x600 at 100%"_qs);
         QVERIFY(on);
