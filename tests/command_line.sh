@@ -208,6 +208,14 @@ assert d["uncertainty"] == {"x": 0.0028, "y": 0.0028, "diameter": 0.004, "k": 1}
 assert (d["verdict"], d["circumscribed_verdict"]) == ("ok", "ok") and "inscribed_verdict" not in d, d
 assert d["inscribed"] == {"x": 0, "y": 0, "diameter": 20.017}, d["inscribed"]' \
     <<<"$out" || fail "--json, a shaft within: $out"
+  # The window's worked example: its three points (a circle of 7.0085 at
+  # 0°, 90° and 180°, the 6 mm tip added) give the window's 20.017, in H7.
+  printf '7.0085 0\n0 7.0085\n-7.0085 0\n' >"$fit_dir/window.txt"
+  run_fit /dev/null --fit "$fit_dir/window.txt" --tip 6 --json --nominal 20 --tolerance H7
+  [ "$status" = 0 ] || fail "--json, the window's three points in H7: exit status $status"
+  python3 -c 'import json,sys; d=json.load(sys.stdin)
+assert (d["diameter"], d["limits"], d["verdict"]) == (20.017, {"lower": 20, "upper": 20.021}, "ok"), d' \
+    <<<"$out" || fail "--json, the window's three points in H7: $out"
   # No limits: no verdicts; three points: no uncertainty.
   run_fit /dev/null --fit "$fit_dir/three.txt" --json
   python3 -c 'import json,sys; d=json.load(sys.stdin)
