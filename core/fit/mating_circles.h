@@ -27,8 +27,11 @@ struct InscribedCircle {
         // is free of them (exactly half a circle is not enough: the pin
         // could move out on the open side).
         found,
-        // No such circle: the points do not lie around a centre (all on an
-        // arc of 180° or less, on one line, or fewer than three).
+        // No such circle: the points do not lie around any centre (on one
+        // line, fewer than three, or exactly on an arc of 180° or less).
+        // Points scattered along an arc can still surround a small empty
+        // circle among themselves, which is then found: fit_figures()
+        // gives no mating circle for points on half the circle or less.
         not_surrounded,
         // Two or more such circles, with different centres, are equally
         // large. `circle` is one of them: its radius is the mating size, its
