@@ -363,32 +363,40 @@ class CircleFitTest : public QObject {
         QVERIFY(std::fabs(zone.cx - -1.2172) < 5e-5 && std::fabs(zone.cy - 0.7904) < 5e-5);
     }
 
-    // Fifty points along 10 mm, scattered over a millimetre and bent by k
-    // times the square of the distance from their middle. Worked outside the
-    // program: at k = 0.005 their straight band is 0.0431 narrower than
-    // their roundness about the least-squares centre; at k = 0.0086016 it is
+    // Fifty points along 10 mm, scattered over a millimetre (point i by
+    // (i·m mod 1000)/1000 − 0.5) and bent by k times the square of the
+    // distance from their middle. Worked outside the program: with m = 7919,
+    // at k = 0.005 their straight band is 0.0431 narrower than their
+    // roundness about the least-squares centre; at k = 0.0086016 it is
     // 0.0000306 wider, which bounds the minimum only some 10^8 radii out,
-    // where distances no longer tell centres apart. Too many points to try
-    // every centre: either way the search keeps to one least-squares radius,
-    // says so, and ends.
-    void many_points_straighter_than_round_end_their_search_data() {
+    // where distances no longer tell centres apart; with m = 48271 and
+    // k = 0.003 the zone's centre lies 34 least-squares radii out. No disc is
+    // proven to hold the minimum and there are too many points to try every
+    // centre; searched out to a million radii, the zone is still the one the
+    // exhaustive search finds, and narrower than the band.
+    void many_points_straighter_than_round_find_their_zone_data() {
+        QTest::addColumn<int>("spread");
         QTest::addColumn<double>("bend");
-        QTest::newRow("band narrower than the roundness") << 0.005;
-        QTest::newRow("band a hair wider than the roundness") << 0.0086016;
+        QTest::newRow("band narrower than the roundness") << 7919 << 0.005;
+        QTest::newRow("band a hair wider than the roundness") << 7919 << 0.0086016;
+        QTest::newRow("zone centre 34 radii out") << 48271 << 0.003;
     }
-    void many_points_straighter_than_round_end_their_search() {
+    void many_points_straighter_than_round_find_their_zone() {
+        QFETCH(int, spread);
         QFETCH(double, bend);
         Points points;
         for (int i = 0; i < 50; ++i) {
             const double x = 10.0 * i / 49;
-            const double scatter = (i * 7919 % 1000) / 1000.0 - 0.5;
+            const double scatter = (i * spread % 1000) / 1000.0 - 0.5;
             points.push_back({x + 3, bend * (x - 5) * (x - 5) + scatter + 4});
         }
         const CircleFit fit = fitted(points);
         const MinimumZone& zone = fit.minimum_zone;
-        QVERIFY(zone.unbounded_search);
-        QVERIFY2(zone.separation() <= fit.roundness_least_squares,
-                 qPrintable(QString::number(zone.separation(), 'g', 17)));
+        const double exhaustive = exhaustive_minimum_zone(points);
+        QVERIFY2(std::fabs(zone.separation() - exhaustive) <= 1e-9,
+                 qPrintable(u"%1, exhaustively %2"_qs.arg(zone.separation(), 0, 'g', 17)
+                                .arg(exhaustive, 0, 'g', 17)));
+        QVERIFY(!zone.unbounded_search);
     }
 
     void short_arc_is_flagged_data() {

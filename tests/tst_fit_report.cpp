@@ -565,7 +565,8 @@ class FitReportTest : public QObject {
             << along_a_line << Warnings{{Kind::short_arc, 0}, {Kind::zone_centre_near_line}}
             << QStringList{short_arc(0, along_a_line),
                            QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の"
-                                          "中心は最小二乗円の中心から半径以内で求めました。")};
+                                          "2円より狭い直線の帯に収まる可能性があります（中心が"
+                                          "遠いほど円は直線に近づきます）。")};
         QTest::newRow("four points round the circle") << four_points << Warnings{} << QStringList{};
     }
     void warnings() {

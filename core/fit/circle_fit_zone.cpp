@@ -41,9 +41,11 @@
 //     t > R0 + R0²/(2·(W − S0))   whenever W > S0.
 // On a short arc, where the first bound does not hold, this is the one. Only
 // points lying within a straight band no wider than their roundness (W ≤ S0)
-// have no such disc: centres far away do as well as any. Up to 40 such
-// points every candidate centre is tried; for more, the search keeps to one
-// least-squares radius around c0 and says so.
+// have no such disc: centres far away do nearly as well as any. Up to 40
+// such points every candidate centre is tried; for more, the search reaches
+// a million radii, beyond which the far bound leaves the zone at most
+// R0/2,000,000 to gain; either way a zone that may not be the least is said
+// to be so.
 //
 // How to look: branch and bound over squares of that disc. For a square
 // about b and c = b + v in it, |p − c|² − |p' − c|² is linear in v, so it
@@ -399,11 +401,16 @@ MinimumZone minimum_zone(const std::vector<ProbedPoint>& points, ProbedPoint sta
         // unfound.
         search.search_everywhere(hull);
         zone.unbounded_search = width < search.best();
+    } else if (!std::isfinite(reach)) {
+        // No disc is proven to hold the minimum: the search goes out to
+        // where circles can no longer be told from straight lines. By the
+        // far bound, a centre further out narrows the zone to no less than
+        // the band's width less r_max²/(2·(reach − r_max)), so a zone found
+        // within that is the least.
+        reach = farthest_reach * r_max;
+        search.search({0, 0}, reach, hull);
+        zone.unbounded_search = search.best() > width - r_max * r_max / (2 * (reach - r_max));
     } else {
-        if (!std::isfinite(reach)) {
-            zone.unbounded_search = true;
-            reach = r_mean; // the least-squares radius, as start is that centre
-        }
         search.search({0, 0}, reach, hull);
     }
     const ProbedPoint c = search.best_centre();

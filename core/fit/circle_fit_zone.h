@@ -17,11 +17,10 @@ struct MinimumZone {
     double separation() const { return r_outer - r_inner; }
     // True when the points lie within a straight band no wider than their
     // least-squares roundness and the zone may not be the narrowest: centres
-    // ever further out do as well as any (their circles approach that band).
-    // Up to 40 such points every candidate centre is tried, and this is
-    // true only when the band itself is narrower than the zone found; for
-    // more, the zone is the narrowest one whose centre lies within one
-    // least-squares radius of the least-squares centre.
+    // ever further out come ever closer to that band, and it, or a circle
+    // too far out to tell from it, may be narrower than the zone found. Up
+    // to 40 such points every candidate centre is tried; for more, centres
+    // up to a million least-squares radii out.
     bool unbounded_search = false;
 };
 

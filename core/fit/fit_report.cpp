@@ -191,8 +191,9 @@ QString fit_warning_text(const FitWarning& warning) {
             .arg(warning.arc_degrees)
             .arg(two_digit_text(warning.diameter_shift * 1000));
     case FitWarning::Kind::zone_centre_near_line:
-        return QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の中心は"
-                              "最小二乗円の中心から半径以内で求めました。");
+        return QStringLiteral("注意: 測定点がほぼ直線上に並ぶため、最小領域円の2円より"
+                              "狭い直線の帯に収まる可能性があります（中心が遠いほど円は"
+                              "直線に近づきます）。");
     }
     return QString();
 }

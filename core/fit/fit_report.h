@@ -90,9 +90,9 @@ struct FitWarning {
         // The points cover less than short_arc_degrees of the circle: the
         // diameter is poorly determined.
         short_arc,
-        // The points lie nearly on one line: the minimum-zone centre was
-        // searched for within one least-squares radius of the least-squares
-        // centre only (MinimumZone::unbounded_search).
+        // The points lie nearly on one line, and a straight band may hold
+        // them more narrowly than the minimum zone's circles
+        // (MinimumZone::unbounded_search).
         zone_centre_near_line,
     };
     Kind kind = Kind::short_arc;
