@@ -308,6 +308,11 @@ expect_refusal "--nominal alone" 2 '--nominal needs --tolerance' --fit "$fit_dir
 expect_refusal "--tolerance= alone" 2 '--tolerance needs --nominal' --fit "$fit_dir/bore.txt" --tolerance=H7
 expect_refusal "--tolerance without --fit" 2 '--tolerance belongs to --fit' --tolerance H7
 expect_refusal "--nominal without --fit" 2 '--nominal belongs to --fit' --nominal=20
+# Places coarser than the limits judge nothing: at 0 places a bore of 20.4
+# would show as 20, within H7 at 20.
+printf '10.2 0\n0 10.2\n-10.2 0\n0 -10.2\n' >"$fit_dir/wide.txt"
+expect_refusal "--places coarser than the limits" 1 '小数桁数を 3 以上にしてください' \
+  --fit "$fit_dir/wide.txt" --tip 0 --nominal 20 --tolerance H7 --places 0
 # A tolerance refused names the options and what was given.
 expect_refusal "--tolerance, an unknown class" 1 '--nominal 20 --tolerance H99: 公差クラス「H99」' \
   --fit "$fit_dir/bore.txt" --nominal 20 --tolerance H99

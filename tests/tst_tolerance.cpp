@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "core/tolerance/exact_length.h"
 #include "core/numeric_text.h"
 #include "core/places_rounder.h"
+#include "core/tolerance/exact_length.h"
 #include "core/tolerance/tolerance_limits.h"
 #include "core/tolerance/tolerance_verdict.h"
 
@@ -198,6 +198,12 @@ class ToleranceTest : public QObject {
         QTest::newRow("nominal negative")
             << QStringLiteral("-20") << QStringLiteral("+0.021/0") << QStringLiteral("-20")
             << QStringLiteral("0 より大きい");
+        // Nothing typed: asked for, not quoted back as 「」.
+        QTest::newRow("no nominal size") << QString() << QStringLiteral("H7") << QString()
+                                         << QStringLiteral("呼び寸法を入力してください");
+        QTest::newRow("only spaces for the tolerance")
+            << QStringLiteral("20") << QStringLiteral("  ") << QString()
+            << QStringLiteral("公差を入力してください");
         QTest::newRow("nominal beyond a kilometre")
             << QStringLiteral("1e7") << QStringLiteral("+0.021/0") << QStringLiteral("1e7")
             << QStringLiteral("大きすぎます");
@@ -210,8 +216,10 @@ class ToleranceTest : public QObject {
         const auto result = read_tolerance(nominal, tolerance);
         const auto* refusal = std::get_if<ToleranceRefusal>(&result);
         QVERIFY(refusal);
-        QVERIFY2(refusal->reason.contains(u'「' + named + u'」'), qPrintable(refusal->reason));
+        if (!named.isEmpty())
+            QVERIFY2(refusal->reason.contains(u'「' + named + u'」'), qPrintable(refusal->reason));
         QVERIFY2(refusal->reason.contains(fault), qPrintable(refusal->reason));
+        QVERIFY2(!refusal->reason.contains(QStringLiteral("「」")), qPrintable(refusal->reason));
     }
 
     void length_text_is_read_exactly_data() {

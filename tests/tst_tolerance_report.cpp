@@ -182,7 +182,7 @@ class ToleranceReportTest : public QObject {
             "下限を 0.002 割れ");
         row("at 4 places", "20", "H7", "4", "20.017", "合格", "φ20 H7", "20.0000～20.0210",
             "+0.0170", "上限まで 0.0040");
-        row("half micrometres beyond 3 places", "10", "js6", "3", "10.005", "上限超え", "φ10 js6",
+        row("half micrometres, at 4 places", "10", "js6", "4", "10.005", "上限超え", "φ10 js6",
             "9.9955～10.0045", "+0.0050", "上限を 0.0005 超え");
         row("deviations below the nominal size", "12.5", "-0.009/-0.025", "3", "12.48", "合格",
             "φ12.5 -0.009/-0.025", "12.475～12.491", "-0.020", "下限まで 0.005");
@@ -207,6 +207,40 @@ class ToleranceReportTest : public QObject {
         QCOMPARE(view.limits, limits);
         QCOMPARE(view.deviation, deviation);
         QCOMPARE(view.distance, distance);
+    }
+
+    // Shown with fewer decimals than a limit has, a diameter far outside
+    // can show as a limit: 20.4 at 0 places is 20, within 20.000～20.021.
+    // No verdict then, in the strip and in the record, and the places asked
+    // for.
+    void coarse_places_give_no_verdict_data() {
+        QTest::addColumn<QString>("nominal");
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<QString>("places");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("needed");
+        QTest::newRow("H7 at 0 places: 20.4 shown as 20")
+            << u"20"_qs << u"H7"_qs << u"0"_qs << u"20"_qs << u"3"_qs;
+        QTest::newRow("H7 at 2 places")
+            << u"20"_qs << u"H7"_qs << u"2"_qs << u"20.02"_qs << u"3"_qs;
+        QTest::newRow("js6 at 3 places, limits of 4")
+            << u"10"_qs << u"js6"_qs << u"3"_qs << u"10.005"_qs << u"4"_qs;
+    }
+    void coarse_places_give_no_verdict() {
+        QFETCH(QString, nominal);
+        QFETCH(QString, tolerance);
+        QFETCH(QString, places);
+        QFETCH(QString, diameter);
+        QFETCH(QString, needed);
+        const ToleranceLimits limits = limits_of(nominal, tolerance);
+        const ToleranceView view = view_tolerance(limits, diameter, places);
+        QVERIFY(!view.verdict);
+        QCOMPARE(view.verdict_text, u"判定不可"_qs);
+        QCOMPARE(view.no_verdict_hint, u"小数桁数を %1 以上にすると判定します"_qs.arg(needed));
+        QVERIFY(view.no_verdict_reason.contains(u"小数桁数を %1 以上に"_qs.arg(needed)));
+        QVERIFY(tolerance_record_line(limits, diameter, places).endsWith(u"\t判定:判定不可"_qs));
+        // With the places the limits need, judged again.
+        QVERIFY(view_tolerance(limits, diameter, needed).verdict);
     }
 
     // The line's bytes in code page 932, as Python's cp932 codec encodes the

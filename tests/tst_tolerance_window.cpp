@@ -308,6 +308,15 @@ class ToleranceWindowTest : public QObject {
         QCOMPARE(f.ui.Label7->text(), u"20.017"_qs);
         QCOMPARE(strip_text(f, "tolerance_limits"), u"φ20 H7: 20.0000～20.0210"_qs);
         QCOMPARE(strip_text(f, "tolerance_deviation"), u"差 +0.0170　上限まで 0.0040"_qs);
+        // Fewer places than the limits have judge nothing: at 1 place the
+        // bore shows as 20, which a bore of 20.04 would show as too.
+        const int one = f.ui.Combo1->findText(u"1"_qs);
+        QVERIFY(one >= 0);
+        f.ui.Combo1->setCurrentIndex(one);
+        emit f.ui.Combo1->activated(one);
+        QCOMPARE(f.ui.Label7->text(), u"20"_qs);
+        QCOMPARE(strip_text(f, "tolerance_verdict"), u"判定不可"_qs);
+        QCOMPARE(strip_text(f, "tolerance_deviation"), u"小数桁数を 3 以上にすると判定します"_qs);
     }
 
     // Nothing calculated: the strip gives the limits and no verdict, on the

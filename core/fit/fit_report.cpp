@@ -7,6 +7,7 @@
 #include "core/circle_calc.h"
 #include "core/numeric_text.h"
 #include "core/places_rounder.h"
+#include "core/tolerance/tolerance_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,12 @@ Message places_error(const FitOptions& options) {
     return {QStringLiteral("%1「%2」は使えません。\n"
                            "小数桁数は 0 から 9 の整数で指定してください。")
                 .arg(options.places_name, options.decimal_places.trimmed()),
+            QStringLiteral("小数桁数が使えません"), MessageIcon::warning};
+}
+
+Message coarse_places_error(const FitOptions& options, const QString& reason) {
+    return {QStringLiteral("%1「%2」: %3")
+                .arg(options.places_name, options.decimal_places.trimmed(), reason),
             QStringLiteral("小数桁数が使えません"), MessageIcon::warning};
 }
 
@@ -121,6 +128,10 @@ std::variant<FitFigures, Message> fit_figures(const CircleFit& fit,
     const PlacesRounder round(*places);
     if (!round.usable())
         return rounding_error(options.decimal_places);
+    if (options.tolerance) {
+        if (const auto coarse = too_coarse_for_verdict(*options.tolerance, options.decimal_places))
+            return coarse_places_error(options, *coarse);
+    }
 
     bool all_finite = true;
     const int whole_places = int(*places);

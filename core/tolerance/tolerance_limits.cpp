@@ -82,6 +82,12 @@ std::optional<QString> symmetric_deviation(const QString& text) {
 
 std::variant<ToleranceLimits, ToleranceRefusal> read_tolerance(QStringView nominal,
                                                                QStringView tolerance) {
+    // Nothing typed is asked for, not quoted back as an empty 「」.
+    if (folded(nominal).isEmpty())
+        return refused(QStringLiteral("呼び寸法を入力してください（例: 20）。"));
+    if (folded(tolerance).isEmpty())
+        return refused(
+            QStringLiteral("%1を入力してください（例: H7、+0.021/0）。").arg(tolerance_word()));
     const auto nominal_value =
         exact_value(folded(nominal), nominal.toString(), QStringLiteral("呼び寸法"));
     if (const auto* refusal = std::get_if<ToleranceRefusal>(&nominal_value))

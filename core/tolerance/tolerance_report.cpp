@@ -62,6 +62,22 @@ int tolerance_places(const ToleranceLimits& limits, QStringView decimal_places) 
                      own_places(limits.upper())});
 }
 
+int verdict_places(const ToleranceLimits& limits) {
+    return std::max(own_places(limits.lower()), own_places(limits.upper()));
+}
+
+std::optional<QString> too_coarse_for_verdict(const ToleranceLimits& limits,
+                                              QStringView decimal_places) {
+    const std::optional<double> chosen = parse_numeric_text(decimal_places);
+    const int needed = verdict_places(limits);
+    if (chosen && *chosen >= needed)
+        return std::nullopt;
+    return QStringLiteral("小数桁数が %1 より少ないため判定できません。限界の外の直径も"
+                          "丸めると限界の内に見えることがあります。小数桁数を %1 以上に"
+                          "してください。")
+        .arg(needed);
+}
+
 QString fixed_length_text(Nanometres length, int places) {
     QString text = millimetre_text(length);
     const int own = own_places(length);
@@ -81,6 +97,14 @@ ToleranceView view_tolerance(const ToleranceLimits& limits, QStringView displaye
         QStringLiteral("φ%1 %2").arg(millimetre_text(limits.nominal), tolerance_text(limits));
     view.limits = fixed_length_text(limits.lower(), places) + u'～' +
                   fixed_length_text(limits.upper(), places);
+    if (const auto coarse = too_coarse_for_verdict(limits, decimal_places);
+        coarse && parse_numeric_text(displayed_diameter)) {
+        view.verdict_text = QStringLiteral("判定不可");
+        view.no_verdict_hint =
+            QStringLiteral("小数桁数を %1 以上にすると判定します").arg(verdict_places(limits));
+        view.no_verdict_reason = *coarse;
+        return view;
+    }
     view.verdict = judge_diameter(limits, displayed_diameter);
     if (!view.verdict)
         return view;
@@ -111,11 +135,11 @@ ToleranceView view_tolerance(const ToleranceLimits& limits, QStringView displaye
 QString tolerance_record_line(const ToleranceLimits& limits, QStringView displayed_diameter,
                               QStringView decimal_places) {
     const int places = tolerance_places(limits, decimal_places);
-    const std::optional<DiameterVerdict> verdict = judge_diameter(limits, displayed_diameter);
+    const ToleranceView view = view_tolerance(limits, displayed_diameter, decimal_places);
     return QStringLiteral("公差判定\t呼び寸法:%1\t公差:%2\t下限:%3\t上限:%4\t判定:%5")
         .arg(millimetre_text(limits.nominal), tolerance_text(limits),
              fixed_length_text(limits.lower(), places), fixed_length_text(limits.upper(), places),
-             verdict ? verdict_text(verdict->verdict) : QStringLiteral("なし"));
+             view.verdict_text.isEmpty() ? QStringLiteral("なし") : view.verdict_text);
 }
 
 } // namespace varnelo

@@ -47,17 +47,33 @@ struct ToleranceView {
     // are as near), "上限を 0.002 超え", "下限を 0.002 割れ"; empty without a
     // verdict.
     QString distance;
+    // Why there is no verdict although a diameter is shown: the decimal
+    // places too coarse for the limits, in a few words and in full; empty
+    // otherwise.
+    QString no_verdict_hint, no_verdict_reason;
 };
 
+// The decimals a diameter needs for a verdict on it as shown: those of the
+// finer limit (3 for 20.000～20.021). Rounded coarser, a diameter far
+// outside could show as a limit itself: at 0 places 20.4 shows as 20,
+// within 20.000～20.021.
+int verdict_places(const ToleranceLimits& limits);
+
+// Why a diameter shown with `decimal_places` is not judged against
+// `limits`, or nothing when it can be.
+std::optional<QString> too_coarse_for_verdict(const ToleranceLimits& limits,
+                                              QStringView decimal_places);
+
 // Judges `displayed_diameter`, the diameter as the window shows it,
-// rounded to `decimal_places`.
+// rounded to `decimal_places`; no verdict where those are too coarse.
 ToleranceView view_tolerance(const ToleranceLimits& limits, QStringView displayed_diameter,
                              QStringView decimal_places);
 
 // The line a record carries at its end when a tolerance is set, fields
 // split by tabs as in the report above it:
 //   公差判定	呼び寸法:20	公差:H7	下限:20.000	上限:20.021	判定:合格
-// "判定:なし" when no diameter is shown. Every character is in code page 932.
+// "判定:なし" when no diameter is shown, "判定:判定不可" when the decimal
+// places are too coarse for a verdict. Every character is in code page 932.
 QString tolerance_record_line(const ToleranceLimits& limits, QStringView displayed_diameter,
                               QStringView decimal_places);
 

@@ -105,7 +105,8 @@ QString what_failed(FileTask task) {
         return QStringLiteral("公差のファイルを読み込めなかったため、公差なしで起動します。");
     case FileTask::save_tolerance:
         return QStringLiteral("公差をファイルに保存できませんでした。公差はこのまま使えますが、"
-                              "次の起動では設定されていません。");
+                              "次の起動では、ファイルに前から保存されている公差（なければ"
+                              "公差なし）になります。");
     case FileTask::clear_tolerance:
         return QStringLiteral("公差のファイルを削除できませんでした。公差は解除しましたが、"
                               "次の起動ではまた設定されます。");

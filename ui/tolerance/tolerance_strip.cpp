@@ -98,12 +98,13 @@ void ToleranceStrip::show_view(const ToleranceView& view,
     show_value(verdict_label_, view.verdict_text, view.verdict_text);
     const QString limits = QStringLiteral("%1: %2").arg(view.tolerance, view.limits);
     show_value(limits_, limits, limits);
-    const QString deviation =
-        view.verdict ? QStringLiteral("差 %1　%2").arg(view.deviation, view.distance) : QString();
+    const QString deviation = view.verdict
+                                  ? QStringLiteral("差 %1　%2").arg(view.deviation, view.distance)
+                                  : view.no_verdict_hint;
     show_value(deviation_, deviation,
                view.verdict
                    ? QStringLiteral("呼び寸法との差 %1、%2").arg(view.deviation, view.distance)
-                   : QString());
+                   : view.no_verdict_reason);
     const QString arc = short_arc_text(spread);
     show_value(arc_, arc,
                arc.isEmpty()
