@@ -16,7 +16,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <thread>
@@ -24,9 +26,12 @@
 
 namespace {
 
-// The native file system, but the save lock is a descriptor of /dev/null
-// that no other computer sees, and every look at a file after the first
-// answers what the first found, without asking the system again.
+// The native file system, but the save lock is a descriptor of a scratch
+// file that no other computer sees (made and unlinked at once: the save
+// brings its lock's mode and owner into line with the stored files, which
+// done to /dev/null as root would take it from every other user), and every
+// look at a file after the first answers what the first found, without
+// asking the system again.
 class WithoutShareChecks final : public varnelo::NativeFileSystem {
   public:
     using FileIdentity = varnelo::FileIdentity;
@@ -35,7 +40,11 @@ class WithoutShareChecks final : public varnelo::NativeFileSystem {
                             varnelo::NativeHandle& file) override {
         if (name != varnelo::SaveLock::file_name)
             return NativeFileSystem::create_new(dir, name, file);
-        file = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        char scratch[] = "/tmp/varnelo-bench-lock-XXXXXX";
+        file = ::mkostemp(scratch, O_CLOEXEC);
+        if (file < 0)
+            return varnelo::SystemError{errno, QString::fromLocal8Bit(std::strerror(errno))};
+        ::unlink(scratch);
         lock_ = file;
         return std::nullopt;
     }
