@@ -107,6 +107,13 @@ struct ArcCover {
 };
 
 ArcCover arc_cover(const std::vector<ProbedPoint>& points, ProbedPoint centre) {
+    const double gap = widest_gap(points, centre);
+    return {360 - gap * 180 / std::numbers::pi, gap};
+}
+
+} // namespace
+
+double widest_gap(const std::vector<ProbedPoint>& points, ProbedPoint centre) {
     std::vector<double> angles;
     angles.reserve(points.size());
     for (const ProbedPoint& p : points)
@@ -115,10 +122,8 @@ ArcCover arc_cover(const std::vector<ProbedPoint>& points, ProbedPoint centre) {
     double gap = angles.front() + 2 * std::numbers::pi - angles.back();
     for (std::size_t i = 1; i < angles.size(); ++i)
         gap = std::max(gap, angles[i] - angles[i - 1]);
-    return {360 - gap * 180 / std::numbers::pi, gap};
+    return gap;
 }
-
-} // namespace
 
 std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& points) {
     if (points.size() < 3) {

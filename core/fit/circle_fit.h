@@ -63,6 +63,11 @@ struct FitRefusal {
 
 constexpr double short_arc_degrees = 90;
 
+// The widest angle, in radians, between neighbouring points as seen from
+// `centre`: over π, the points lie on less than half the circle about it.
+// Needs one point at least.
+double widest_gap(const std::vector<ProbedPoint>& points, ProbedPoint centre);
+
 std::variant<CircleFit, FitRefusal> fit_circle(const std::vector<ProbedPoint>& points);
 
 // The operator's message for a refusal. `row_numbers[i]` is how point i is

@@ -171,20 +171,6 @@ std::vector<ProbedPoint> triple_centres(const ShiftedPoints& q,
     return centres;
 }
 
-// The half of the circle about `c` that holds no point: true when the points
-// lie on less than half the circle.
-bool on_less_than_half(const ShiftedPoints& q, ProbedPoint c) {
-    std::vector<double> angles;
-    angles.reserve(q.size());
-    for (std::size_t i = 0; i < q.size(); ++i)
-        angles.push_back(std::atan2(q[i].y - c.y, q[i].x - c.x));
-    std::sort(angles.begin(), angles.end());
-    double gap = angles.front() + 2 * std::numbers::pi - angles.back();
-    for (std::size_t i = 1; i < angles.size(); ++i)
-        gap = std::max(gap, angles[i] - angles[i - 1]);
-    return gap > std::numbers::pi;
-}
-
 } // namespace
 
 std::optional<FittedCircle> least_squares_circle(const std::vector<ProbedPoint>& points) {
@@ -204,7 +190,8 @@ std::optional<FittedCircle> least_squares_circle(const std::vector<ProbedPoint>&
     Valley best = descend(q, start, extent, reach);
 
     const bool few = q.size() <= few_points;
-    if (few || !std::isfinite(best.cost) || on_less_than_half(q, best.centre)) {
+    if (few || !std::isfinite(best.cost) ||
+        widest_gap(points, {best.centre.x + mean.x, best.centre.y + mean.y}) > std::numbers::pi) {
         // Every start is descended for a few points; for many, the starts
         // whose own cost is lowest, as each descent reads every point.
         std::vector<ProbedPoint> starts = triple_centres(q, spread_points(q, few ? 12 : 6));

@@ -62,15 +62,8 @@ struct Square {
 bool surround(const std::vector<ProbedPoint>& contacts, ProbedPoint c) {
     if (contacts.size() < 3)
         return false;
-    std::vector<double> angles;
-    for (const ProbedPoint& p : contacts)
-        angles.push_back(std::atan2(p.y - c.y, p.x - c.x));
-    std::sort(angles.begin(), angles.end());
-    double widest_gap = angles.front() + 2 * std::numbers::pi - angles.back();
-    for (std::size_t i = 1; i < angles.size(); ++i)
-        widest_gap = std::max(widest_gap, angles[i] - angles[i - 1]);
     // Exactly half a circle (a right angle in the triangle) to within rounding.
-    return widest_gap < std::numbers::pi - 1e-9;
+    return widest_gap(contacts, c) < std::numbers::pi - 1e-9;
 }
 
 class InscribedSearch {

@@ -4,6 +4,7 @@
 
 #include "core/fit/three_point_spread.h"
 
+#include "core/fit/circle_fit.h"
 #include "core/fit/fit_uncertainty.h"
 #include "core/numeric_text.h"
 #include "core/point_list.h"
@@ -24,7 +25,8 @@ constexpr double semicircle_slack_degrees = 1e-6;
 } // namespace
 
 std::optional<ThreePointSpread> three_point_spread(const MeasurementInput& input) {
-    if (compute_circle(input).kind != CalculationOutcome::Kind::computed)
+    const CalculationOutcome outcome = compute_circle(input);
+    if (outcome.kind != CalculationOutcome::Kind::computed)
         return std::nullopt;
     std::array<ProbedPoint, 3> points;
     const QString* texts[] = {&input.x1, &input.y1, &input.x2, &input.y2, &input.x3, &input.y3};
@@ -35,22 +37,12 @@ std::optional<ThreePointSpread> three_point_spread(const MeasurementInput& input
             return std::nullopt;
         points[i] = {*x, *y};
     }
-    const auto centre = three_point_centre(points[0].x, points[0].y, points[1].x, points[1].y,
-                                           points[2].x, points[2].y);
-    if (!centre)
-        return std::nullopt;
-    const ProbedPoint c{centre->first, centre->second};
+    // The window's own centre, as it shows it.
+    const ProbedPoint c{outcome.result.cx, outcome.result.cy};
     const double radius = std::hypot(points[0].x - c.x, points[0].y - c.y);
-
-    std::array<double, 3> angles;
-    for (size_t i = 0; i < 3; ++i)
-        angles[i] = std::atan2(points[i].y - c.y, points[i].x - c.x) * 180 / std::numbers::pi;
-    std::sort(angles.begin(), angles.end());
-    const double largest_gap =
-        std::max({angles[1] - angles[0], angles[2] - angles[1], 360 - (angles[2] - angles[0])});
-
-    const double shift_mm = diameter_shift_per_micrometre(
-        std::vector<ProbedPoint>(points.begin(), points.end()), c, radius);
+    const std::vector<ProbedPoint> three(points.begin(), points.end());
+    const double largest_gap = widest_gap(three, c) * 180 / std::numbers::pi;
+    const double shift_mm = diameter_shift_per_micrometre(three, c, radius);
     ThreePointSpread spread;
     spread.largest_gap_degrees = largest_gap;
     spread.less_than_half = largest_gap > 180 + semicircle_slack_degrees;
