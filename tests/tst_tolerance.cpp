@@ -7,6 +7,7 @@
 #include "core/tolerance/exact_length.h"
 #include "core/tolerance/tolerance_limits.h"
 #include "core/tolerance/tolerance_verdict.h"
+#include "tests/support/tolerance_limits_of.h"
 
 #include <QTest>
 
@@ -17,13 +18,6 @@ using namespace varnelo;
 Q_DECLARE_METATYPE(Verdict)
 
 namespace {
-
-ToleranceLimits limits_of(const QString& nominal, const QString& tolerance) {
-    auto result = read_tolerance(nominal, tolerance);
-    if (auto* refusal = std::get_if<ToleranceRefusal>(&result))
-        qFatal("refused: %s", qPrintable(refusal->reason));
-    return std::get<ToleranceLimits>(result);
-}
 
 Nanometres from_micrometres(double micrometres) {
     return Nanometres(std::llround(micrometres * 1000));

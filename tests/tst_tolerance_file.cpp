@@ -11,6 +11,7 @@
 #include "storage/stored_files.h"
 #include "storage/tolerance_file.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tolerance_limits_of.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,6 @@
 using namespace varnelo;
 
 namespace {
-
-ToleranceLimits limits_of(const QString& nominal, const QString& tolerance) {
-    auto result = read_tolerance(nominal, tolerance);
-    if (auto* refusal = std::get_if<ToleranceRefusal>(&result))
-        qFatal("refused: %s", qPrintable(refusal->reason));
-    return std::get<ToleranceLimits>(result);
-}
 
 // "Varnelo 公差", "呼び寸法:20", "公差:H7", each with CR LF, as Python's cp932
 // codec encodes them.

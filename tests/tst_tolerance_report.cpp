@@ -9,6 +9,7 @@
 #include "core/tolerance/tolerance_limits.h"
 #include "core/tolerance/tolerance_report.h"
 #include "storage/cp932_codec.h"
+#include "tests/support/tolerance_limits_of.h"
 
 #include <QTest>
 
@@ -19,13 +20,6 @@
 using namespace varnelo;
 
 namespace {
-
-ToleranceLimits limits_of(const QString& nominal, const QString& tolerance) {
-    auto result = read_tolerance(nominal, tolerance);
-    if (auto* refusal = std::get_if<ToleranceRefusal>(&result))
-        qFatal("refused: %s", qPrintable(refusal->reason));
-    return std::get<ToleranceLimits>(result);
-}
 
 MeasurementInput three_points(const QStringList& six, const QString& mode = u"内径計測"_qs,
                               const QString& tip = u"6"_qs) {

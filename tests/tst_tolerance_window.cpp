@@ -16,6 +16,7 @@
 #include "storage/record_file.h"
 #include "storage/tolerance_file.h"
 #include "tests/support/palettes.h"
+#include "tests/support/tolerance_limits_of.h"
 #include "tests/support/window_design.h"
 #include "tests/support/window_fixture.h"
 #include "ui/multipoint/multi_point_dialog.h"
@@ -49,13 +50,6 @@ QStringList bore_points(const QString& radius) {
 
 SettingsFile bore_of(const QString& radius) {
     return SettingsFile().points(bore_points(radius)).tip(u"6"_qs).places(u"3"_qs);
-}
-
-ToleranceLimits limits_of(const QString& nominal, const QString& tolerance) {
-    auto result = read_tolerance(nominal, tolerance);
-    if (auto* refusal = std::get_if<ToleranceRefusal>(&result))
-        qFatal("refused: %s", qPrintable(refusal->reason));
-    return std::get<ToleranceLimits>(result);
 }
 
 // A window whose last run left `limits` in the tolerance file.
@@ -97,19 +91,6 @@ void type_tolerance(ToleranceDialog* dialog, const QString& nominal, const QStri
     tolerance_box->selectAll();
     QTest::keyClicks(tolerance_box, tolerance);
     QTest::keyClick(tolerance_box, Qt::Key_Return);
-}
-
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The first record of the record file, its lines as bytes: the time stamp,

@@ -62,19 +62,6 @@ SettingsFile small_circle_settings(const QString& mode = u"内径計測"_qs,
     return settings(small_circle, mode, u"36"_qs, places);
 }
 
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 void turn_wheel(QWidget* widget, int steps) {
     const QPointF centre = QRectF(widget->rect()).center();
     QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, 120 * steps),

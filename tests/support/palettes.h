@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 // A desktop's dark theme as the window tests stand it in: Adwaita dark's
 // colours for the window, boxes, buttons and the focus highlight.
 inline QPalette dark_palette() {
@@ -19,4 +22,17 @@ inline QPalette dark_palette() {
     dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
     dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
     return dark;
+}
+
+// WCAG contrast ratio of two colours.
+inline double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
