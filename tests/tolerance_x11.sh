@@ -47,6 +47,15 @@ save_record() {
   tap Return
   wait_for no_box || fail "the confirmation stayed"
 }
+# The first record ends with the tolerance's line (line 8, after the time
+# stamp and the report) whose verdict's bytes are $2; $1 names the diameter.
+expect_tolerance_line() {
+  local text
+  text=$(LC_ALL=C sed -n 8p "$work/bin/sp-dbase.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+  [ "$(record_line_hex 8)" = "${line_start}${2}0d0a" ] || fail "the record's last line for $1: $text"
+  [ "$(record_line_hex 9)" = 0d0a ] || fail "the tolerance's line is not the record's last"
+  say "$1 against H7: $text"
+}
 # 終了 with the mouse, below the strip while one is shown.
 exit_below_strip() {
   xdotool mousemove --window "$(main_window)" 240 584 click 1
@@ -76,10 +85,7 @@ settle
   fail "the window with the strip: $(height) pixels high, not $designed_height + 64"
 grep -qa 'H7' "$tolerance_file" 2>/dev/null || fail "no tolerance file"
 save_record
-[ "$(record_line_hex 8)" = "${line_start}${within}0d0a" ] ||
-  fail "the record's last line for 20.017: $(LC_ALL=C sed -n 8p "$work/bin/sp-dbase.txt" | iconv -f CP932 -t UTF-8)"
-[ "$(record_line_hex 9)" = 0d0a ] || fail "the tolerance's line is not the record's last"
-say "20.017 against H7: $(LC_ALL=C sed -n 8p "$work/bin/sp-dbase.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')"
+expect_tolerance_line 20.017 "$within"
 exit_below_strip
 
 # 2. Remembered: started again on points giving 20.023.
@@ -88,10 +94,7 @@ write_settings 7.0115 0 0 7.0115 -7.0115 0 6
 start_ready
 [ "$(height)" -eq $((designed_height + 64)) ] || fail "the strip was not there at the start"
 save_record
-[ "$(record_line_hex 8)" = "${line_start}${above}0d0a" ] ||
-  fail "the record's last line for 20.023: $(LC_ALL=C sed -n 8p "$work/bin/sp-dbase.txt" | iconv -f CP932 -t UTF-8)"
-[ "$(record_line_hex 9)" = 0d0a ] || fail "the tolerance's line is not the record's last"
-say "20.023 against H7: $(LC_ALL=C sed -n 8p "$work/bin/sp-dbase.txt" | iconv -f CP932 -t UTF-8 | tr -d '\r')"
+expect_tolerance_line 20.023 "$above"
 exit_below_strip
 
 # 3. Cleared: the designed window. Both pictures with the focus on the
