@@ -140,6 +140,7 @@ class Form1 final : public QWidget {
     void store_tolerance();
     // At start: the tolerance file, if there is one.
     void restore_tolerance();
+    QString shown_places() const;
     // The strip after each result and each change of the tolerance.
     void show_verdict();
     // The report that 計測ﾃﾞｰﾀｰ保存 saves, with the tolerance's line when one

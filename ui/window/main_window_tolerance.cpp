@@ -111,12 +111,15 @@ void Form1::restore_tolerance() {
         set_tolerance(read.limits);
 }
 
+QString Form1::shown_places() const {
+    // The places D was last rounded to; before any result, the list's.
+    return displayed_input_ ? displayed_input_->decimal_places : Combo1->currentText();
+}
+
 void Form1::show_verdict() {
     if (!tolerance_strip_ || !tolerance_)
         return;
-    const QString places =
-        displayed_input_ ? displayed_input_->decimal_places : Combo1->currentText();
-    tolerance_strip_->show_view(view_tolerance(*tolerance_, Label7->text(), places),
+    tolerance_strip_->show_view(view_tolerance(*tolerance_, Label7->text(), shown_places()),
                                 displayed_input_ ? three_point_spread(*displayed_input_)
                                                  : std::nullopt);
 }
@@ -124,8 +127,7 @@ void Form1::show_verdict() {
 QString Form1::report_with_tolerance(QString report) const {
     if (!tolerance_)
         return report;
-    const QString places =
-        displayed_input_ ? displayed_input_->decimal_places : Combo1->currentText();
+    const QString places = shown_places();
     if (!report.isEmpty() && !report.endsWith(QStringLiteral("\r\n")))
         report += QStringLiteral("\r\n");
     return report + tolerance_record_line(*tolerance_, Label7->text(), places);
