@@ -51,7 +51,7 @@ QLabel* wrapped_text(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TipCalibrationDialog::TipCalibrationDialog(QWidget* parent) : QDialog(parent) {
+TipCalibrationDialog::TipCalibrationDialog(QWidget* parent) : EnterDialog(parent) {
     setObjectName(QStringLiteral("TipCalibrationDialog"));
     setWindowTitle(QStringLiteral("接触子直径の校正"));
     build();
@@ -162,12 +162,7 @@ void TipCalibrationDialog::build() {
         buttons->addWidget(button);
     }
     outer->addLayout(buttons);
-    // Enter reaches the dialog whichever control has the focus: a line
-    // edit would keep the key's release to itself.
-    for (QWidget* control : findChildren<QWidget*>()) {
-        if (control->focusPolicy() != Qt::NoFocus)
-            control->installEventFilter(this);
-    }
+    follow_enter_on_controls();
     // Wide enough that the explanations wrap into a few lines at any font size.
     setMinimumWidth(fontMetrics().averageCharWidth() * 64);
 
@@ -190,7 +185,7 @@ void TipCalibrationDialog::set_window_values(const TipCalibrationInput& from_win
         show_value(points_[i], *texts[i]);
     show_value(current_tip_, window.tip_diameter);
     keep_record_->setChecked(false);
-    enter_.forget();
+    forget_enter();
     recalculate();
     gauge_diameter_->setFocus();
     gauge_diameter_->selectAll();
@@ -290,36 +285,9 @@ void TipCalibrationDialog::update_apply() {
     apply_->setEnabled(calibration_ && (!calibration_->caution || caution_confirmed_->isChecked()));
 }
 
-bool TipCalibrationDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (take_enter(watched, static_cast<QKeyEvent*>(event)))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TipCalibrationDialog::keyPressEvent(QKeyEvent* event) {
-    if (!take_enter(this, event))
-        QDialog::keyPressEvent(event);
-}
-
-void TipCalibrationDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (!take_enter(this, event))
-        QDialog::keyReleaseEvent(event);
-}
-
-bool TipCalibrationDialog::take_enter(QObject* watched, QKeyEvent* event) {
-    const EnterKey::Step step = enter_.follow(watched, event);
-    if (step == EnterKey::Step::other_event)
-        return false;
-    // Taken here, also where no button acts: a line edit would keep the
-    // release to itself, and the dialog's default button would act on the
-    // press.
-    event->accept();
-    // A key that was already down when the dialog came up does nothing.
-    if (step == EnterKey::Step::released_here && apply_->isEnabled())
+void TipCalibrationDialog::enter_released() {
+    if (apply_->isEnabled())
         apply_->click();
-    return true;
 }
 
 } // namespace varnelo

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/tip_calibration.h"
-#include "ui/common/enter_key.h"
+#include "ui/common/enter_dialog.h"
 
 #include <QDialog>
 #include <optional>
@@ -28,7 +28,7 @@ namespace varnelo {
 // Its controls' objectNames, for tests: gauge_ring, gauge_plug,
 // gauge_diameter, traced, effective_tip, current_tip, difference, status,
 // caution_confirmed, keep_record, apply, cancel.
-class TipCalibrationDialog final : public QDialog {
+class TipCalibrationDialog final : public EnterDialog {
     Q_OBJECT
   public:
     explicit TipCalibrationDialog(QWidget* parent);
@@ -46,9 +46,7 @@ class TipCalibrationDialog final : public QDialog {
     // Enter presses "適用", or the button that has the focus, when the key
     // comes up: the window under the dialog never sees the key's release,
     // and a held key acts once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void enter_released() override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -59,11 +57,9 @@ class TipCalibrationDialog final : public QDialog {
     // reason show; what still does not fit scrolls, the reason into view.
     void fit_to_content();
     // Handles Enter reaching `watched`; false for every other key.
-    bool take_enter(QObject* watched, QKeyEvent* event);
 
     TipCalibrationInput window_values_;
     std::optional<TipCalibration> calibration_;
-    EnterKey enter_;
 
     QLabel* points_[6]{};
     QRadioButton* ring_ = nullptr;

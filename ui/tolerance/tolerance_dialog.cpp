@@ -35,7 +35,7 @@ QLineEdit* input(const QString& name, const QString& spoken, QWidget* parent) {
 } // namespace
 
 ToleranceDialog::ToleranceDialog(MessagePresenter& messages, QWidget* parent)
-    : QDialog(parent), messages_(messages) {
+    : EnterDialog(parent), messages_(messages) {
     setObjectName(QStringLiteral("ToleranceDialog"));
     setWindowTitle(dialog_title);
     build();
@@ -98,12 +98,7 @@ void ToleranceDialog::build() {
     setTabOrder(tolerance_, apply_);
     setTabOrder(apply_, cancel_);
     setTabOrder(cancel_, clear_);
-    // Enter reaches the dialog whichever control has the focus: a line
-    // edit would keep the key's release to itself.
-    for (QWidget* control : findChildren<QWidget*>()) {
-        if (control->focusPolicy() != Qt::NoFocus)
-            control->installEventFilter(this);
-    }
+    follow_enter_on_controls();
     setMinimumWidth(fontMetrics().averageCharWidth() * 56);
 
     connect(nominal_, &QLineEdit::textChanged, this, &ToleranceDialog::show_limits);
@@ -118,7 +113,7 @@ void ToleranceDialog::set_current(const std::optional<ToleranceLimits>& current)
     tolerance_->setText(current ? tolerance_text(*current) : QString());
     clear_->setVisible(current.has_value());
     chosen_.reset();
-    enter_.forget();
+    forget_enter();
     show_limits();
     nominal_->setFocus();
     nominal_->selectAll();
@@ -160,35 +155,8 @@ void ToleranceDialog::clear() {
     accept();
 }
 
-bool ToleranceDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (take_enter(watched, static_cast<QKeyEvent*>(event)))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ToleranceDialog::keyPressEvent(QKeyEvent* event) {
-    if (!take_enter(this, event))
-        QDialog::keyPressEvent(event);
-}
-
-void ToleranceDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (!take_enter(this, event))
-        QDialog::keyReleaseEvent(event);
-}
-
-bool ToleranceDialog::take_enter(QObject* watched, QKeyEvent* event) {
-    const EnterKey::Step step = enter_.follow(watched, event);
-    if (step == EnterKey::Step::other_event)
-        return false;
-    // Taken here, also where no button acts: a line edit would keep the
-    // release to itself, and a default button would act on the press.
-    event->accept();
-    // A key that was already down when the dialog came up does nothing.
-    if (step == EnterKey::Step::released_here)
-        apply_->click();
-    return true;
+void ToleranceDialog::enter_released() {
+    apply_->click();
 }
 
 } // namespace varnelo

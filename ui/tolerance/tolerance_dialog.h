@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/tolerance/tolerance_limits.h"
-#include "ui/common/enter_key.h"
+#include "ui/common/enter_dialog.h"
 
 #include <QDialog>
 #include <optional>
@@ -27,7 +27,7 @@ class MessagePresenter;
 //
 // Its controls' objectNames, for tests: nominal, tolerance, limits (the
 // limits the boxes give, as typed), apply, clear, cancel.
-class ToleranceDialog final : public QDialog {
+class ToleranceDialog final : public EnterDialog {
     Q_OBJECT
   public:
     ToleranceDialog(MessagePresenter& messages, QWidget* parent);
@@ -42,20 +42,16 @@ class ToleranceDialog final : public QDialog {
   protected:
     // Enter presses "設定" when it comes up in a box, or the button that has
     // the focus, as Space does: once, however long it is held.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void enter_released() override;
 
   private:
     void build();
     void show_limits();
     void apply();
     void clear();
-    bool take_enter(QObject* watched, QKeyEvent* event);
 
     MessagePresenter& messages_;
     std::optional<ToleranceLimits> chosen_;
-    EnterKey enter_;
     QLineEdit* nominal_ = nullptr;
     QLineEdit* tolerance_ = nullptr;
     QLabel* limits_ = nullptr;
